@@ -1,0 +1,1 @@
+// The built-in pictures are compiled into this library as Qt resources.

@@ -1,0 +1,57 @@
+#include "shell/dir_layout.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace brisklet {
+namespace {
+
+Path& run_dir_storage() {
+  static Path folder = std::filesystem::current_path();
+  return folder;
+}
+
+Path env_path(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? Path(value) : Path();
+}
+
+Path application_data_dir() {
+  if (Path p = env_path("APPDATA"); !p.empty()) return p;
+  if (Path p = env_path("XDG_DATA_HOME"); !p.empty()) return p;
+  return env_path("HOME") / ".local" / "share";
+}
+
+}  // namespace
+
+void set_run_directory(const Path& folder) { run_dir_storage() = std::filesystem::absolute(folder); }
+
+Path executable_directory() {
+  std::error_code ec;
+  Path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+Path run_directory() { return run_dir_storage(); }
+Path cfg_file() { return run_directory() / "brisklet.cfg"; }
+Path game_dir() { return run_directory() / ".minecraft"; }
+Path launcher_profiles_file() { return game_dir() / "launcher_profiles.json"; }
+Path versions_dir() { return game_dir() / "versions"; }
+Path version_dir(const std::string& name) { return versions_dir() / name; }
+Path version_manifest(const std::string& name) { return version_dir(name) / (name + ".json"); }
+Path version_jar(const std::string& name) { return version_dir(name) / (name + ".jar"); }
+Path legacy_jar(const std::string& name) { return version_dir(name) / "minecraft.jar"; }
+Path separate_dir_marker(const std::string& name) { return version_dir(name) / "游戏独立"; }
+Path libraries_dir() { return game_dir() / "libraries"; }
+Path natives_dir() { return game_dir() / "natives"; }
+Path assets_dir() { return game_dir() / "assets"; }
+Path bin_dir() { return game_dir() / "bin"; }
+Path import_marker() { return bin_dir() / "已经导入.删除本文件重新导入"; }
+Path temp_dir() { return run_directory() / "mctemp"; }
+Path temp_download_file() { return temp_dir() / "mcdl.temp"; }
+Path assets_temp_file() { return temp_dir() / "assets.temp"; }
+Path lib_temp_file() { return temp_dir() / "lib.temp"; }
+Path skin_dir() { return run_directory() / "bgskin"; }
+Path login_file() { return application_data_dir() / "brisklet" / "login"; }
+
+}  // namespace brisklet

@@ -1,0 +1,20 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace brisklet {
+
+// The file's bytes, or nothing when it cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& file);
+
+// Writes the bytes to a new file beside `file` and renames it into place, so a
+// reader sees either the old or the new content, never half of one. False when
+// any step fails; the old file is then untouched.
+bool replace_file(const std::filesystem::path& file, const std::string& bytes);
+
+// A name for a temporary file in the same folder as `file`, unique in this process.
+std::filesystem::path temporary_sibling(const std::filesystem::path& file);
+
+}  // namespace brisklet

@@ -1,0 +1,147 @@
+#include "shell/ini_text.h"
+
+#include <vector>
+
+#include "shell/text_codec.h"
+
+namespace brisklet {
+namespace {
+
+struct Line {
+  size_t begin;        // first byte of the line
+  size_t content_end;  // end of the text, before CR LF / LF
+  size_t end;          // after the line end bytes
+};
+
+std::vector<Line> split_lines(const std::string& bytes) {
+  std::vector<Line> lines;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t nl = bytes.find('\n', pos);
+    size_t end = nl == std::string::npos ? bytes.size() : nl + 1;
+    size_t content_end = nl == std::string::npos ? bytes.size() : nl;
+    if (content_end > pos && bytes[content_end - 1] == '\r') --content_end;
+    lines.push_back({pos, content_end, end});
+    pos = end;
+  }
+  return lines;
+}
+
+std::string_view trim(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
+}
+
+// The text of a line in UTF-8 (names in UTF-8 never hold ASCII bytes inside a
+// multi-byte character, so ASCII case folding is safe on it).
+std::string line_text(const std::string& bytes, const Line& line) {
+  return gb18030_to_utf8(bytes.substr(line.begin, line.content_end - line.begin));
+}
+
+// The section name of a header line "[name]", or nothing.
+std::optional<std::string> section_name(std::string_view text) {
+  text = trim(text);
+  if (text.empty() || text.front() != '[') return std::nullopt;
+  size_t close = text.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::string(trim(text.substr(1, close - 1)));
+}
+
+struct KeyLine {
+  std::string_view key;
+  std::string_view value;
+};
+
+std::optional<KeyLine> key_line(std::string_view text) {
+  size_t eq = text.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return KeyLine{trim(text.substr(0, eq)), trim(text.substr(eq + 1))};
+}
+
+// Where a section lies: index of its header and one past its last line.
+struct SectionSpan {
+  size_t header;
+  size_t end;
+};
+
+std::optional<SectionSpan> find_section(const std::string& bytes, const std::vector<Line>& lines,
+                                        std::string_view section) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto name = section_name(line_text(bytes, lines[i]));
+    if (!name || !same_name(*name, section)) continue;
+    size_t end = i + 1;
+    while (end < lines.size() && !section_name(line_text(bytes, lines[end]))) ++end;
+    return SectionSpan{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> find_key(const std::string& bytes, const std::vector<Line>& lines,
+                               const SectionSpan& span, std::string_view key) {
+  for (size_t i = span.header + 1; i < span.end; ++i) {
+    std::string text = line_text(bytes, lines[i]);
+    auto kv = key_line(text);
+    if (kv && same_name(kv->key, key)) return i;
+  }
+  return std::nullopt;
+}
+
+std::string line_break_of(const std::string& bytes, const std::vector<Line>& lines) {
+  for (const Line& line : lines)
+    if (line.end > line.content_end) return bytes.substr(line.content_end, line.end - line.content_end);
+  return "\r\n";
+}
+
+}  // namespace
+
+std::optional<std::string> ini_lookup(const std::string& file_bytes, std::string_view section,
+                                      std::string_view key) {
+  auto lines = split_lines(file_bytes);
+  auto span = find_section(file_bytes, lines, section);
+  if (!span) return std::nullopt;
+  auto index = find_key(file_bytes, lines, *span, key);
+  if (!index) return std::nullopt;
+  std::string text = line_text(file_bytes, lines[*index]);
+  return std::string(key_line(text)->value);
+}
+
+std::string ini_assign(const std::string& file_bytes, std::string_view section,
+                       std::string_view key, std::string_view value) {
+  auto lines = split_lines(file_bytes);
+  const std::string eol = line_break_of(file_bytes, lines);
+  const std::string entry = utf8_to_gb18030(std::string(key) + "=" + std::string(value));
+
+  auto span = find_section(file_bytes, lines, section);
+  if (span) {
+    if (auto index = find_key(file_bytes, lines, *span, key)) {
+      const Line& line = lines[*index];
+      return file_bytes.substr(0, line.begin) + entry + file_bytes.substr(line.content_end);
+    }
+    // Add after the section's last non-blank line.
+    size_t last = span->header;
+    for (size_t i = span->header + 1; i < span->end; ++i)
+      if (!trim(line_text(file_bytes, lines[i])).empty()) last = i;
+    const Line& after = lines[last];
+    std::string head = file_bytes.substr(0, after.end);
+    if (after.end == after.content_end) head += eol;  // the file had no final line end
+    return head + entry + eol + file_bytes.substr(after.end);
+  }
+
+  std::string out = file_bytes;
+  if (!out.empty() && out.back() != '\n') out += eol;
+  out += utf8_to_gb18030("[" + std::string(section) + "]") + eol + entry + eol;
+  return out;
+}
+
+}  // namespace brisklet

@@ -1,0 +1,12 @@
+// Brisklet: a launcher for the game Minecraft.
+#include "shell/dir_layout.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  // The launcher lives in its run directory beside .minecraft.
+  brisklet::set_run_directory(brisklet::executable_directory());
+  tk::init(argc, argv);
+  static const brisklet::Addresses addresses = brisklet::launcher_addresses();
+  static const brisklet::EntryPoints entry{};
+  return brisklet::run_launcher(addresses, entry);
+}

@@ -1,0 +1,83 @@
+#include "shell/text_codec.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace brisklet {
+namespace {
+
+// Runs iconv over the whole input; on a bad or cut-off sequence it writes
+// `replacement`, skips `skip_bad(pos)` bytes and goes on.
+template <typename SkipBad>
+std::string convert(const char* to, const char* from, const std::string& input,
+                    const std::string& replacement, SkipBad skip_bad) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string out;
+  out.reserve(input.size() * 3 / 2 + 16);
+  char buffer[4096];
+  size_t pos = 0;
+  while (pos < input.size()) {
+    char* in_ptr = const_cast<char*>(input.data() + pos);
+    size_t in_left = input.size() - pos;
+    char* out_ptr = buffer;
+    size_t out_left = sizeof buffer;
+    size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    int err = errno;
+    out.append(buffer, out_ptr - buffer);
+    pos = input.size() - in_left;
+    if (rc != static_cast<size_t>(-1)) continue;
+    if (err == E2BIG) continue;
+    // EILSEQ or EINVAL (cut off at the end): replace and step over.
+    out += replacement;
+    pos += skip_bad(pos);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  iconv_close(cd);
+  return out;
+}
+
+// Length of the UTF-8 sequence that starts at `pos`, or 0 when it is malformed.
+size_t utf8_sequence_length(const std::string& s, size_t pos) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char lead = byte(pos);
+  size_t len;
+  unsigned min_code;
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) len = 2, min_code = 0x80;
+  else if ((lead & 0xF0) == 0xE0) len = 3, min_code = 0x800;
+  else if ((lead & 0xF8) == 0xF0) len = 4, min_code = 0x10000;
+  else return 0;
+  if (pos + len > s.size()) return 0;
+  unsigned code = lead & (0xFF >> (len + 1));
+  for (size_t i = 1; i < len; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(pos + i) & 0x3F);
+  }
+  if (code < min_code || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return len;
+}
+
+}  // namespace
+
+bool is_valid_utf8(const std::string& bytes) {
+  for (size_t pos = 0; pos < bytes.size();) {
+    size_t len = utf8_sequence_length(bytes, pos);
+    if (len == 0) return false;
+    pos += len;
+  }
+  return true;
+}
+
+std::string gb18030_to_utf8(const std::string& bytes) {
+  return convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD", [](size_t) { return size_t{1}; });
+}
+
+std::string utf8_to_gb18030(const std::string& text) {
+  return convert("GB18030", "UTF-8", text, "?", [&](size_t pos) {
+    size_t len = utf8_sequence_length(text, pos);
+    return len == 0 ? size_t{1} : len;
+  });
+}
+
+}  // namespace brisklet

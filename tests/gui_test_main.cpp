@@ -1,0 +1,15 @@
+// Entry of the window tests: the toolkit's UI thread is the test thread.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "toolkit/test_driver.h"
+#include "toolkit/toolkit.h"
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  testing::InitGoogleTest(&argc, argv);
+  tk::init(argc, argv);
+  tk::driver::disable_animations();
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A fresh run directory per test, removed afterwards.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/dir_layout.h"
+
+namespace brisklet::test {
+
+class TempRunDir {
+ public:
+  TempRunDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brisklet-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    set_run_directory(path_);
+  }
+  ~TempRunDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+inline std::string read_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace brisklet::test

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "shell/text_codec.h"
+
+using namespace brisklet;
+
+TEST(TextCodec, GbkBytesRoundTrip) {
+  // "真" and "随机皮肤" as the Windows build writes them (code page 936).
+  const std::string gbk_true = "\xD5\xE6";
+  const std::string gbk_random_skin = "\xCB\xE6\xBB\xFA\xC6\xA4\xB7\xF4";
+  EXPECT_EQ(gb18030_to_utf8(gbk_true), "真");
+  EXPECT_EQ(gb18030_to_utf8(gbk_random_skin), "随机皮肤");
+  EXPECT_EQ(utf8_to_gb18030("真"), gbk_true);
+  EXPECT_EQ(utf8_to_gb18030("随机皮肤"), gbk_random_skin);
+  EXPECT_EQ(utf8_to_gb18030("java路径=C:\\Java\\bin\\javaw.exe"), "java\xC2\xB7\xBE\xB6=C:\\Java\\bin\\javaw.exe");
+}
+
+TEST(TextCodec, CharactersOutsideGbkSurviveTheRoundTrip) {
+  for (const std::string text : {"😀 emoji", "한국어", "Ω≈ç√", "ſ"}) {
+    EXPECT_EQ(gb18030_to_utf8(utf8_to_gb18030(text)), text) << text;
+  }
+}
+
+TEST(TextCodec, InvalidBytesAreReplacedAndTheRestKept) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  const Case gb_cases[] = {
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},          // a byte that starts nothing
+      {"\xD5\xE6\xD5", "真\xEF\xBF\xBD"},          // cut off after a lead byte
+      {"\x81\x30\x81", "\xEF\xBF\xBD\x30\xEF\xBF\xBD"},  // cut-off four-byte form
+  };
+  for (const Case& c : gb_cases) EXPECT_EQ(gb18030_to_utf8(c.input), c.expected);
+
+  const Case utf_cases[] = {
+      {"a\xC3" "b", "a?b"},                 // lead byte without its continuation
+      {"\xED\xA0\x80x", "???x"},             // a surrogate, byte by byte
+      {"\xE7\x9C\x9F\xE7", "\xD5\xE6?"},     // cut off at the end
+      {"\xC0\xAF", "??"},                    // overlong form
+  };
+  for (const Case& c : utf_cases) EXPECT_EQ(utf8_to_gb18030(c.input), c.expected);
+}
+
+TEST(TextCodec, LongTextsConvertWhole) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "真假";
+  EXPECT_EQ(gb18030_to_utf8(utf8_to_gb18030(text)), text);
+}
+
+TEST(TextCodec, Utf8Validity) {
+  EXPECT_TRUE(is_valid_utf8("真 ok"));
+  EXPECT_FALSE(is_valid_utf8("\xD5\xE6"));
+  EXPECT_TRUE(is_valid_utf8(""));
+}

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <thread>
+
+#include "toolkit/test_driver.h"
+#include "toolkit/toolkit.h"
+
+using namespace tk;
+
+namespace {
+
+class Toolkit : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (WindowId w : driver::open_windows()) close_window(w);
+    driver::reset();
+  }
+  // Lets the UI thread work until `done` holds.
+  template <typename Pred>
+  static void pump_until(Pred done) {
+    while (!done()) driver::process_events(5);
+  }
+};
+
+}  // namespace
+
+TEST_F(Toolkit, RunWindowReturnsWhenTheWindowIsClosedAndTheHookSeesIt) {
+  WindowId w = create_window(0, "窗口", 300, 200);
+  std::vector<Message> seen;
+  set_message_hook(w, [&](WindowId, Message m) {
+    seen.push_back(m);
+    return false;
+  });
+  show_window(w);
+  post([w] { close_window(w); });
+  run_window(w);
+  EXPECT_FALSE(window_exists(w));
+  EXPECT_EQ(seen, (std::vector<Message>{Message::close_requested, Message::destroyed}));
+}
+
+TEST_F(Toolkit, NestedWindowsReturnInnermostFirst) {
+  WindowId outer = create_window(0, "outer");
+  show_window(outer);
+  std::vector<std::string> order;
+  driver::when_shown("inner", [&](WindowId inner) {
+    post([&, inner] {
+      close_window(inner);
+    });
+  });
+  post([&] {
+    WindowId inner = create_window(outer, "inner");
+    show_window(inner);
+    run_window(inner);
+    order.push_back("inner returned");
+    close_window(outer);
+  });
+  run_window(outer);
+  order.push_back("outer returned");
+  EXPECT_EQ(order, (std::vector<std::string>{"inner returned", "outer returned"}));
+}
+
+TEST_F(Toolkit, AHookThatHandlesTheCloseKeepsTheWindowOpen) {
+  WindowId w = create_window(0, "keep");
+  bool allow = false;
+  set_message_hook(w, [&](WindowId, Message m) { return m == Message::close_requested && !allow; });
+  show_window(w);
+  close_window(w);
+  EXPECT_TRUE(window_exists(w));
+  allow = true;
+  close_window(w);
+  EXPECT_FALSE(window_exists(w));
+}
+
+TEST_F(Toolkit, MessageBoxesAnswerFromTheScriptAndAreRecorded) {
+  WindowId owner = create_window(0, "owner");
+  driver::script_message_boxes({Answer::no, Answer::retry});
+  EXPECT_EQ(message_box({owner, "删除吗?", "确认删除", Buttons::yes_no, {}, 1, Icon::question}), Answer::no);
+  EXPECT_EQ(message_box({owner, "再试", "提示：", Buttons::retry_cancel, {"再来", "算了"}, 1, Icon::none}), Answer::retry);
+  // Script used up: the default button answers.
+  EXPECT_EQ(message_box({owner, "三选一", "t", Buttons::abort_retry_ignore, {}, 3, Icon::none}), Answer::ignore);
+  EXPECT_EQ(message_box({0, "默认", "提示：", Buttons::ok, {}, 1, Icon::none}), Answer::ok);
+
+  auto shown = driver::shown_message_boxes();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0].title, "确认删除");
+  EXPECT_EQ(shown[0].text, "删除吗?");
+  EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"是(&Y)", "否(&N)"}));
+  EXPECT_EQ(shown[0].icon, Icon::question);
+  EXPECT_EQ(shown[1].buttons, (std::vector<std::string>{"再来", "算了"}));
+  EXPECT_EQ(shown[2].buttons, (std::vector<std::string>{"放弃", "重试", "忽略"}));
+  EXPECT_EQ(shown[3].title, "提示：");
+  EXPECT_EQ(shown[3].buttons, (std::vector<std::string>{"确认"}));
+}
+
+TEST_F(Toolkit, AShownMessageBoxIsModalAndAnswersTheButtonPressed) {
+  WindowId owner = create_window(0, "owner");
+  show_window(owner);
+  std::atomic<bool> answered{false};
+  Answer answer = Answer::none;
+  std::thread worker([&] {
+    answer = message_box({owner, "真的吗?", "问题", Buttons::ok_cancel, {}, 1, Icon::none});
+    answered = true;
+  });
+  // The box runs on the UI thread although a worker asked for it. Its own
+  // loop runs there, so the Escape key (as a player would press it) is sent
+  // from inside that loop.
+  std::function<void()> press_escape = [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(box, &escape);
+    } else {
+      QTimer::singleShot(5, press_escape);
+    }
+  };
+  QTimer::singleShot(5, press_escape);
+  pump_until([&] { return answered.load(); });
+  worker.join();
+  EXPECT_EQ(answer, Answer::cancel);
+}
+
+TEST_F(Toolkit, ClicksReachTheHandlerOnlyForVisibleEnabledControls) {
+  WindowId w = create_window(0, "clicks", 400, 300);
+  ControlId button = add_button(w, {10, 10, 80, 30}, "按钮");
+  ControlId label = add_label(w, {10, 50, 80, 20}, "标签");
+  ControlId check = add_check_box(w, {10, 80, 80, 20}, "勾选");
+  ControlId group = add_group_box(w, {100, 10, 200, 100}, "组");
+  ControlId r1 = add_radio_button(w, {110, 30, 80, 20}, "一", group);
+  ControlId r2 = add_radio_button(w, {110, 60, 80, 20}, "二", group);
+  show_window(w);
+  std::vector<std::pair<ControlId, ControlKind>> clicks;
+  set_click_handler(w, [&](WindowId, ControlId c, ControlKind k) { clicks.emplace_back(c, k); });
+
+  driver::click(button);
+  driver::click(label);
+  set_enabled(button, false);
+  driver::click(button);
+  set_visible(label, false);
+  driver::click(label);
+  driver::click(check);
+  driver::click(check);
+  set_checked(r1, true);
+  driver::click(r2);
+
+  EXPECT_EQ(clicks, (std::vector<std::pair<ControlId, ControlKind>>{{button, ControlKind::button},
+                                                                     {label, ControlKind::label},
+                                                                     {check, ControlKind::check_box},
+                                                                     {check, ControlKind::check_box},
+                                                                     {r2, ControlKind::radio_button}}));
+  EXPECT_FALSE(is_checked(check));  // two clicks toggle twice
+  EXPECT_FALSE(is_checked(r1));
+  EXPECT_TRUE(is_checked(r2));
+  EXPECT_FALSE(is_enabled(button));
+  EXPECT_FALSE(is_visible(label));
+}
+
+TEST_F(Toolkit, ControlsKeepTheirTextsItemsAndPositions) {
+  WindowId w = create_window(0, "controls", 500, 400);
+  ControlId edit = add_edit(w, {10, 10, 100, 25}, "初始");
+  ControlId secret = add_edit(w, {10, 40, 100, 25}, "", true);
+  ControlId list = add_drop_down(w, {10, 70, 150, 30});
+  ControlId bar = add_progress_bar(w, {10, 110, 200, 20});
+  ControlId rows = add_list_view(w, {10, 140, 300, 100}, {{"名称", 100}, {"大小", 80}});
+  ControlId title = add_label(w, {10, 250, 200, 30}, "大字", {0, "微软雅黑", 25, true}, Align::centre, Effect::halo);
+
+  EXPECT_EQ(text(edit), "初始");
+  set_text(edit, "新的");
+  set_text(secret, "pass");
+  EXPECT_EQ(text(edit), "新的");
+  EXPECT_EQ(text(secret), "pass");
+
+  EXPECT_EQ(selected_index(list), 0);
+  for (const char* item : {"1.7.10", "1.8", "我的版本"}) add_item(list, item);
+  EXPECT_EQ(item_count(list), 3);
+  EXPECT_EQ(selected_index(list), 0);  // filling selects nothing
+  EXPECT_EQ(text(list), "");
+  set_selected_index(list, 3);
+  EXPECT_EQ(text(list), "我的版本");
+  EXPECT_EQ(item_text(list, 2), "1.8");
+  set_selected_index(list, 4);
+  EXPECT_EQ(selected_index(list), 0);
+  clear_items(list);
+  EXPECT_EQ(item_count(list), 0);
+
+  set_position(bar, 42);
+  EXPECT_EQ(position(bar), 42);
+  set_range(bar, 0, 1000);
+  set_position(bar, 900);
+  EXPECT_EQ(position(bar), 900);
+
+  EXPECT_EQ(add_row(rows, {"a.jar", "1KB"}), 1);
+  EXPECT_EQ(add_row(rows, {"b.jar", "2KB"}), 2);
+  set_cell(rows, 2, 2, "3KB");
+  EXPECT_EQ(cell(rows, 2, 2), "3KB");
+  EXPECT_EQ(cell(rows, 3, 1), "");
+
+  Rect g = geometry(title);
+  EXPECT_EQ((std::array{g.x, g.y, g.w, g.h}), (std::array{10, 250, 200, 30}));
+  EXPECT_EQ(driver::font_pixel_size(title), 25);
+  EXPECT_TRUE(driver::font_bold(title));
+  // The Windows font names map to a CJK font that is installed here.
+  EXPECT_NE(driver::font_family(title).find("WenQuanYi"), std::string::npos) << driver::font_family(title);
+  EXPECT_NE(driver::font_family(edit).find("WenQuanYi"), std::string::npos) << driver::font_family(edit);
+}
+
+TEST_F(Toolkit, FileDialogTakesTheScriptedResult) {
+  driver::set_next_file_dialog_result("/usr/bin/java");
+  EXPECT_EQ(open_file_dialog(0, "选择java路径", "javaw.exe|javaw.exe|java.exe|java.exe"), "/usr/bin/java");
+}
+
+TEST_F(Toolkit, OperationsFromManyWorkerThreadsRunOnTheUiThread) {
+  WindowId w = create_window(0, "threads", 400, 300);
+  show_window(w);
+  std::vector<ControlId> labels;
+  std::vector<ControlId> bars;
+  for (int i = 0; i < 4; ++i) {
+    labels.push_back(add_label(w, {10, 10 + 30 * i, 200, 25}, ""));
+    bars.push_back(add_progress_bar(w, {220, 10 + 30 * i, 150, 20}, 0, 500));
+  }
+  std::atomic<int> finished{0};
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 4; ++i) {
+    workers.emplace_back([&, i] {
+      for (int n = 1; n <= 500; ++n) {
+        set_text(labels[i], "第" + std::to_string(n) + "个");
+        set_position(bars[i], n);
+        if (text(labels[i]) != "第" + std::to_string(n) + "个") ADD_FAILURE() << "lost a write";
+      }
+      ++finished;
+    });
+  }
+  pump_until([&] { return finished == 4; });
+  for (auto& t : workers) t.join();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(text(labels[i]), "第500个");
+    EXPECT_EQ(position(bars[i]), 500);
+  }
+}
+
+TEST_F(Toolkit, OperationsOnGoneWindowsAndControlsDoNothing) {
+  WindowId w = create_window(0, "gone");
+  ControlId label = add_label(w, {0, 0, 50, 20}, "x");
+  ControlId list = add_drop_down(w, {0, 30, 50, 20});
+  close_window(w);
+  EXPECT_FALSE(window_exists(w));
+
+  std::atomic<bool> done{false};
+  std::thread worker([&] {  // a worker that outlives its window
+    set_text(label, "late");
+    set_enabled(label, false);
+    add_item(list, "a");
+    set_selected_index(list, 1);
+    show_window(w);
+    run_window(w);
+    done = true;
+  });
+  pump_until([&] { return done.load(); });
+  worker.join();
+  EXPECT_EQ(text(label), "");
+  EXPECT_FALSE(is_enabled(label));
+  EXPECT_EQ(item_count(list), 0);
+  EXPECT_EQ(selected_index(list), 0);
+  EXPECT_EQ(window_title(w), "");
+  EXPECT_EQ(add_button(w, {0, 0, 10, 10}, "x"), 0);
+  EXPECT_EQ(text(123456), "");
+}
+
+TEST_F(Toolkit, LinkLabelsKeepTheirTarget) {
+  WindowId w = create_window(0, "links");
+  ControlId link = add_link(w, {0, 0, 100, 20}, "主页", "");
+  EXPECT_EQ(driver::link_target(link), "");
+  set_link_target(link, "https://example.invalid/");
+  EXPECT_EQ(driver::link_target(link), "https://example.invalid/");
+  EXPECT_EQ(driver::kind(link), ControlKind::link);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Where the toolkit asks the test driver first. UI thread only.
+#include <optional>
+#include <string>
+
+#include "toolkit/toolkit.h"
+
+namespace tk::driver {
+
+// The scripted answer when message boxes are scripted (the box is then recorded, not shown).
+std::optional<Answer> scripted_answer(const MessageBoxSpec& spec);
+// The scripted result of the next file dialog, if one was set.
+std::optional<std::string> scripted_file_dialog();
+// A window was shown: runs the hooks waiting for its title.
+void window_shown(WindowId window, const std::string& title);
+
+}  // namespace tk::driver

@@ -1,0 +1,209 @@
+#include "toolkit/frame_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVariantAnimation>
+
+#include "toolkit/driver_hooks.h"
+#include "toolkit/registry.h"
+
+namespace tk {
+
+bool animations_enabled = true;
+
+namespace {
+constexpr int animation_ms = 200;
+constexpr int title_button_w = 32;
+constexpr int title_button_h = 24;
+}  // namespace
+
+FrameWindow::FrameWindow(QWidget* owner, const QString& title, int width, int height)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setWindowTitle(title);
+  setMouseTracking(true);
+  setFixedSize(width, height);
+  if (owner) setWindowModality(Qt::ApplicationModal);
+  QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width / 2, height / 2));
+  }
+}
+
+void FrameWindow::set_frame(const QPixmap& background, QColor frame, int title_items) {
+  background_ = background;
+  frame_ = frame;
+  title_items_ = title_items;
+  update();
+}
+
+void FrameWindow::open_animated(int animation) {
+  show();
+  raise();
+  activateWindow();
+  if (animations_enabled) animate(animation, true);
+  driver::window_shown(id, windowTitle().toStdString());
+}
+
+void FrameWindow::animate(int animation, bool opening) {
+  const QRect full = geometry();
+  auto* anim = new QVariantAnimation(this);
+  anim->setDuration(animation_ms);
+  anim->setStartValue(opening ? 0.0 : 1.0);
+  anim->setEndValue(opening ? 1.0 : 0.0);
+  connect(anim, &QVariantAnimation::valueChanged, this, [this, full, animation](const QVariant& v) {
+    double t = v.toDouble();
+    setWindowOpacity(t);
+    if (animation == 7) {  // grow from (or shrink to) the centre
+      double s = 0.3 + 0.7 * t;
+      QSize size(int(full.width() * s), int(full.height() * s));
+      QRect r(QPoint(0, 0), size);
+      r.moveCenter(full.center());
+      setFixedSize(size);
+      move(r.topLeft());
+    }
+  });
+  connect(anim, &QVariantAnimation::finished, this, [this, full, opening] {
+    setFixedSize(full.size());
+    move(full.topLeft());
+    setWindowOpacity(1.0);
+    if (!opening) finish();
+  });
+  anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FrameWindow::request_close() {
+  if (closing_) return;
+  if (hook && hook(id, Message::close_requested)) return;
+  closing_ = true;
+  if (animations_enabled && isVisible()) animate(close_animation, false);
+  else finish();
+}
+
+void FrameWindow::finish() {
+  if (hook) hook(id, Message::destroyed);
+  forget_window(id);
+  hide();
+  emit gone();
+  deleteLater();
+}
+
+void FrameWindow::report_click(QWidget* control) {
+  if (!click_handler || !control->isVisible() || !control->isEnabled()) return;
+  ControlId cid = control->property("tk_control_id").toInt();
+  ControlEntry* entry = find_control_entry(cid);
+  if (!entry) return;
+  auto handler = click_handler;  // the handler may close this window
+  handler(id, cid, entry->kind);
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+  // System close (Alt+F4 and the like) goes through the same road as ours.
+  event->ignore();
+  request_close();
+}
+
+QRect FrameWindow::title_button_rect(TitleButton b) const {
+  int slot = 0;
+  if (b == TitleButton::close) slot = 1;
+  else if (b == TitleButton::maximise) slot = (title_items_ & title_close) ? 2 : 1;
+  else if (b == TitleButton::minimise)
+    slot = 1 + ((title_items_ & title_close) ? 1 : 0) + ((title_items_ & title_maximise) ? 1 : 0);
+  return QRect(width() - slot * title_button_w - 1, 1, title_button_w, title_button_h);
+}
+
+FrameWindow::TitleButton FrameWindow::title_button_at(QPoint p) const {
+  const std::pair<TitleButton, int> items[] = {{TitleButton::close, title_close},
+                                               {TitleButton::maximise, title_maximise},
+                                               {TitleButton::minimise, title_minimise}};
+  for (auto [b, flag] : items)
+    if ((title_items_ & flag) && title_button_rect(b).contains(p)) return b;
+  return TitleButton::none;
+}
+
+void FrameWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath outline;
+  outline.addRoundedRect(r, 4, 4);
+  p.setClipPath(outline);
+  if (!background_.isNull()) p.drawPixmap(rect(), background_);
+  else p.fillRect(rect(), QColor(240, 240, 240, 235));
+  p.setClipping(false);
+  p.setPen(QPen(frame_, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(outline);
+
+  if (title_items_ & title_caption) {
+    p.setPen(Qt::white);
+    QFont f = font();
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.drawText(QRect(10, 2, width() - 120, title_button_h), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+  }
+  for (TitleButton b : {TitleButton::close, TitleButton::maximise, TitleButton::minimise}) {
+    int flag = b == TitleButton::close ? title_close : b == TitleButton::maximise ? title_maximise : title_minimise;
+    if (!(title_items_ & flag)) continue;
+    QRect br = title_button_rect(b);
+    if (hovered_ == b)
+      p.fillRect(br, b == TitleButton::close ? QColor(232, 17, 35, 220) : QColor(255, 255, 255, 90));
+    p.setPen(QPen(Qt::white, 1.6));
+    QPointF c = QRectF(br).center();
+    if (b == TitleButton::close) {
+      p.drawLine(c + QPointF(-5, -5), c + QPointF(5, 5));
+      p.drawLine(c + QPointF(-5, 5), c + QPointF(5, -5));
+    } else if (b == TitleButton::minimise) {
+      p.drawLine(c + QPointF(-5, 0), c + QPointF(5, 0));
+    } else {
+      p.drawRect(QRectF(c.x() - 5, c.y() - 4, 10, 8));
+    }
+  }
+}
+
+void FrameWindow::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  pressed_ = title_button_at(e->position().toPoint());
+  if (pressed_ == TitleButton::none) {
+    dragging_ = true;
+    drag_offset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+  }
+}
+
+void FrameWindow::mouseMoveEvent(QMouseEvent* e) {
+  if (dragging_) {
+    move(e->globalPosition().toPoint() - drag_offset_);
+    return;
+  }
+  TitleButton h = title_button_at(e->position().toPoint());
+  if (h != hovered_) {
+    hovered_ = h;
+    update();
+  }
+}
+
+void FrameWindow::mouseReleaseEvent(QMouseEvent* e) {
+  dragging_ = false;
+  TitleButton b = title_button_at(e->position().toPoint());
+  if (b != TitleButton::none && b == pressed_) {
+    if (b == TitleButton::close) request_close();
+    else if (b == TitleButton::minimise) showMinimized();
+    else isMaximized() ? showNormal() : showMaximized();
+  }
+  pressed_ = TitleButton::none;
+}
+
+void FrameWindow::leaveEvent(QEvent*) {
+  if (hovered_ != TitleButton::none) {
+    hovered_ = TitleButton::none;
+    update();
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,60 @@
+#pragma once
+// A frameless top-level window painted by the toolkit: background picture,
+// frame line, title-bar items, drag to move, opening and closing animations.
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+
+#include "toolkit/toolkit.h"
+
+namespace tk {
+
+class FrameWindow : public QWidget {
+  Q_OBJECT
+ public:
+  FrameWindow(QWidget* owner, const QString& title, int width, int height);
+
+  WindowId id = 0;
+  MessageHook hook;
+  ClickHandler click_handler;
+  int close_animation = 7;
+
+  void set_frame(const QPixmap& background, QColor frame, int title_items);
+  void open_animated(int animation);
+  // Asks the hook, then closes with the closing animation and destroys itself.
+  void request_close();
+  // Reports a click on one of this window's controls.
+  void report_click(QWidget* control);
+
+ signals:
+  void gone();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+  void leaveEvent(QEvent*) override;
+
+ private:
+  enum class TitleButton { none, close, minimise, maximise };
+  TitleButton title_button_at(QPoint p) const;
+  QRect title_button_rect(TitleButton b) const;
+  void animate(int animation, bool opening);
+  void finish();
+
+  QPixmap background_;
+  QColor frame_ = Qt::white;
+  int title_items_ = 0;
+  bool closing_ = false;
+  bool dragging_ = false;
+  QPoint drag_offset_;
+  TitleButton hovered_ = TitleButton::none;
+  TitleButton pressed_ = TitleButton::none;
+};
+
+// Animations are skipped while this is false (tests).
+extern bool animations_enabled;
+
+}  // namespace tk

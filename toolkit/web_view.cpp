@@ -1,0 +1,53 @@
+// The web view. The browser engine is large, so it lives in a module of its
+// own that is loaded the first time a web view is created.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLibrary>
+#include <unistd.h>
+
+#include "toolkit/toolkit.h"
+
+namespace tk {
+namespace {
+
+using CreateFn = QWidget* (*)(QWidget*, const char*);
+using NavigateFn = void (*)(QWidget*, const char*);
+
+struct Engine {
+  CreateFn create = nullptr;
+  NavigateFn navigate = nullptr;
+};
+
+const Engine& engine() {
+  static Engine loaded = [] {
+    // Chromium's sandbox refuses to run as root; the view then runs without it.
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    Engine e;
+    const QStringList places = {QCoreApplication::applicationDirPath() + "/libbrisklet_webview.so",
+                                QStringLiteral(BRISKLET_MODULE_DIR "/libbrisklet_webview.so")};
+    for (const QString& place : places) {
+      QLibrary library(place);
+      if (!library.load()) continue;
+      e.create = reinterpret_cast<CreateFn>(library.resolve("brisklet_create_web_view"));
+      e.navigate = reinterpret_cast<NavigateFn>(library.resolve("brisklet_navigate_web_view"));
+      if (e.create && e.navigate) break;
+    }
+    return e;
+  }();
+  return loaded;
+}
+
+}  // namespace
+
+QWidget* create_web_view(QWidget* parent, const std::string& address) {
+  if (engine().create) return engine().create(parent, address.c_str());
+  auto* missing = new QLabel("网页无法显示", parent);
+  missing->setAlignment(Qt::AlignCenter);
+  return missing;
+}
+
+void navigate_web_view(QWidget* view, const std::string& address) {
+  if (engine().navigate && !qobject_cast<QLabel*>(view)) engine().navigate(view, address.c_str());
+}
+
+}  // namespace tk

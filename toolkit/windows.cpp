@@ -1,0 +1,85 @@
+// Window operations of the toolkit contract.
+#include <QEventLoop>
+#include <QPixmap>
+
+#include "toolkit/frame_window.h"
+#include "toolkit/registry.h"
+
+namespace tk {
+
+QPixmap decode_picture(const Picture& picture) {
+  QPixmap pixmap;
+  if (!picture.empty())
+    pixmap.loadFromData(reinterpret_cast<const uchar*>(picture.data()), static_cast<uint>(picture.size()));
+  return pixmap;
+}
+
+QColor to_qcolor(Argb c) { return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF), int(c >> 24)); }
+
+WindowId create_window(WindowId owner, const std::string& title, int width, int height) {
+  return on_ui([&] {
+    auto* window = new FrameWindow(find_window(owner), QString::fromStdString(title), width, height);
+    window->id = register_window(window);
+    return window->id;
+  });
+}
+
+void attach_frame(WindowId id, const Picture& background, Argb frame, int title_items) {
+  on_ui([&] {
+    if (FrameWindow* w = find_window(id)) w->set_frame(decode_picture(background), to_qcolor(frame), title_items);
+  });
+}
+
+void show_window(WindowId id, int animation) {
+  on_ui([&] {
+    if (FrameWindow* w = find_window(id)) w->open_animated(animation);
+  });
+}
+
+void set_close_animation(WindowId id, int animation) {
+  on_ui([&] {
+    if (FrameWindow* w = find_window(id)) w->close_animation = animation;
+  });
+}
+
+void set_message_hook(WindowId id, MessageHook hook) {
+  on_ui([&] {
+    if (FrameWindow* w = find_window(id)) w->hook = std::move(hook);
+  });
+}
+
+void set_click_handler(WindowId id, ClickHandler handler) {
+  on_ui([&] {
+    if (FrameWindow* w = find_window(id)) w->click_handler = std::move(handler);
+  });
+}
+
+void run_window(WindowId id) {
+  on_ui([&] {
+    FrameWindow* w = find_window(id);
+    if (!w) return;
+    QEventLoop loop;
+    QObject::connect(w, &FrameWindow::gone, &loop, &QEventLoop::quit);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);  // its owner went first
+    loop.exec();
+  });
+}
+
+void close_window(WindowId id) {
+  on_ui([&] {
+    if (FrameWindow* w = find_window(id)) w->request_close();
+  });
+}
+
+bool window_exists(WindowId id) {
+  return on_ui([&] { return find_window(id) != nullptr; });
+}
+
+std::string window_title(WindowId id) {
+  return on_ui([&] {
+    FrameWindow* w = find_window(id);
+    return w ? w->windowTitle().toStdString() : std::string();
+  });
+}
+
+}  // namespace tk

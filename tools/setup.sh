@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the demo need.
+# Idempotent: packages already present are not fetched again.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-qpa-plugins qt6-webengine-dev
+  libcurl4-openssl-dev libminizip-dev zlib1g-dev
+  nlohmann-json3-dev libsecret-1-dev
+  libgtest-dev googletest
+  fonts-wqy-microhei fonts-wqy-zenhei
+  xvfb xauth x11-utils imagemagick
+  dbus dbus-x11 gnome-keyring libsecret-tools
+  openjdk-17-jdk-headless python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
