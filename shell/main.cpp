@@ -1,5 +1,6 @@
 // Brisklet: a launcher for the game Minecraft.
 #include "shell/dir_layout.h"
+#include "shell/launcher_entry_points.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -7,6 +8,6 @@ int main(int argc, char** argv) {
   brisklet::set_run_directory(brisklet::executable_directory());
   tk::init(argc, argv);
   static const brisklet::Addresses addresses = brisklet::launcher_addresses();
-  static const brisklet::EntryPoints entry{};
+  static const brisklet::EntryPoints entry = brisklet::launcher_entry_points(addresses);
   return brisklet::run_launcher(addresses, entry);
 }

@@ -10,7 +10,7 @@ namespace {
 // `replacement`, skips `skip_bad(pos)` bytes and goes on.
 template <typename SkipBad>
 std::string convert(const char* to, const char* from, const std::string& input,
-                    const std::string& replacement, SkipBad skip_bad) {
+                    const std::string& replacement, SkipBad skip_bad, bool* had_bad = nullptr) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return {};
   std::string out;
@@ -29,6 +29,7 @@ std::string convert(const char* to, const char* from, const std::string& input,
     if (rc != static_cast<size_t>(-1)) continue;
     if (err == E2BIG) continue;
     // EILSEQ or EINVAL (cut off at the end): replace and step over.
+    if (had_bad) *had_bad = true;
     out += replacement;
     pos += skip_bad(pos);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -71,6 +72,13 @@ bool is_valid_utf8(const std::string& bytes) {
 
 std::string gb18030_to_utf8(const std::string& bytes) {
   return convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD", [](size_t) { return size_t{1}; });
+}
+
+std::optional<std::string> gb18030_to_utf8_exact(const std::string& bytes) {
+  bool had_bad = false;
+  std::string text = convert("UTF-8", "GB18030", bytes, "", [](size_t) { return size_t{1}; }, &had_bad);
+  if (had_bad) return std::nullopt;
+  return text;
 }
 
 std::string utf8_to_gb18030(const std::string& text) {

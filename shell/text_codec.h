@@ -3,12 +3,16 @@
 // the files that the Windows build writes (a superset of GBK, byte-identical for
 // every GBK character). Invalid input never stops a conversion: each bad byte
 // becomes one replacement character and the rest of the text is kept.
+#include <optional>
 #include <string>
 
 namespace brisklet {
 
 // GB18030 bytes to UTF-8. Invalid or cut-off sequences become U+FFFD.
 std::string gb18030_to_utf8(const std::string& bytes);
+
+// GB18030 bytes to UTF-8, or nothing when any byte sequence is invalid.
+std::optional<std::string> gb18030_to_utf8_exact(const std::string& bytes);
 
 // UTF-8 to GB18030 bytes. Invalid UTF-8 bytes become "?".
 std::string utf8_to_gb18030(const std::string& text);

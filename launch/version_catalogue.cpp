@@ -1,0 +1,44 @@
+#include "launch/version_catalogue.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "shell/dir_layout.h"
+
+namespace brisklet {
+namespace {
+
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Ascending without regard to ASCII letter case; names equal but for case
+// keep a fixed order by their bytes.
+bool name_before(const std::string& a, const std::string& b) {
+  auto folded_less = [](char x, char y) {
+    return static_cast<unsigned char>(fold(x)) < static_cast<unsigned char>(fold(y));
+  };
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less)) return false;
+  return a < b;
+}
+
+}  // namespace
+
+std::vector<std::string> list_installed_versions() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(versions_dir(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!name.empty() && it->is_directory(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), name_before);
+  return names;
+}
+
+VersionEntry version_entry(const std::string& name) {
+  std::error_code ec;
+  return {name, std::filesystem::exists(legacy_jar(name), ec),
+          std::filesystem::exists(separate_dir_marker(name), ec)};
+}
+
+}  // namespace brisklet

@@ -1,0 +1,10 @@
+#pragma once
+// Fills each entry point of the main window with the routine that does its work.
+#include "shell/addresses.h"
+#include "shell/main_window.h"
+
+namespace brisklet {
+
+EntryPoints launcher_entry_points(const Addresses& addresses);
+
+}  // namespace brisklet

@@ -1,0 +1,16 @@
+// The launcher's own start-up, measured to its main window's first paint.
+#include <QApplication>
+
+#include "shell/dir_layout.h"
+#include "shell/launcher_entry_points.h"
+#include "shell/startup.h"
+#include "startup_probe.h"
+
+int main(int argc, char** argv) {
+  brisklet::set_run_directory(std::filesystem::current_path());
+  tk::init(argc, argv);
+  watch_first_paint([] { tk::close_window(brisklet::main_window().window); });
+  static const brisklet::Addresses addresses = brisklet::launcher_addresses();
+  static const brisklet::EntryPoints entry = brisklet::launcher_entry_points(addresses);
+  return brisklet::run_launcher(addresses, entry);
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Start-up time (process start to the first paint of the main window) and peak
+# memory after a second of idling: the launcher against a bare Qt window, both
+# built in one Release build, alternated over RUNS runs under Xvfb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+bash tools/setup.sh >/dev/null
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-bench --target bench_bare_window bench_launcher_startup >/dev/null
+runs=${RUNS:-15}
+
+if [ -z "${DISPLAY:-}" ]; then
+  display=:$((200 + RANDOM % 100))
+  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  export DISPLAY=$display
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+rundir=$(mktemp -d)
+printf '[BriskletNEW]\r\n第一次运行=假\r\n' | iconv -f UTF-8 -t GB18030 > "$rundir/brisklet.cfg"
+measure() {  # program → "ms kb"
+  (cd "$rundir" && BENCH_T0_NS=$(date +%s%N) "$1" 2>/dev/null) | sed -n 's/shown_ms=\([0-9.]*\) peak_kb=\([0-9]*\)/\1 \2/p'
+}
+: > "$rundir/bare"; : > "$rundir/launcher"
+measure "$root/build-bench/tools/bench/bench_bare_window" >/dev/null  # warm the caches
+for _ in $(seq "$runs"); do
+  measure "$root/build-bench/tools/bench/bench_bare_window" >> "$rundir/bare"
+  measure "$root/build-bench/tools/bench/bench_launcher_startup" >> "$rundir/launcher"
+done
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+bare_ms=$(cut -d' ' -f1 "$rundir/bare" | median);     bare_kb=$(cut -d' ' -f2 "$rundir/bare" | median)
+launch_ms=$(cut -d' ' -f1 "$rundir/launcher" | median); launch_kb=$(cut -d' ' -f2 "$rundir/launcher" | median)
+rm -rf "$rundir"
+echo "runs: $runs each, medians"
+echo "bare Qt window:  ${bare_ms} ms to first paint, ${bare_kb} KB peak"
+echo "brisklet:        ${launch_ms} ms to first paint, ${launch_kb} KB peak"
+awk -v a="$launch_ms" -v b="$bare_ms" -v c="$launch_kb" -v d="$bare_kb" \
+  'BEGIN {printf "ratio: time %.2fx (goal 1.3x), memory %.2fx (goal 1.5x)\n", a/b, c/d}'
