@@ -6,7 +6,7 @@
 int main(int argc, char** argv) {
   // The launcher lives in its run directory beside .minecraft.
   brisklet::set_run_directory(brisklet::executable_directory());
-  tk::init(argc, argv);
+  brisklet::start_toolkit(argc, argv);
   static const brisklet::Addresses addresses = brisklet::launcher_addresses();
   static const brisklet::EntryPoints entry = brisklet::launcher_entry_points(addresses);
   return brisklet::run_launcher(addresses, entry);

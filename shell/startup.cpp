@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "shell/event_pump.h"
 #include "shell/settings_store.h"
 
 namespace brisklet {
@@ -12,6 +13,11 @@ void run_slot(const std::function<void()>& slot) {
 }
 
 }  // namespace
+
+void start_toolkit(int argc, char** argv) {
+  tk::init(argc, argv);
+  set_event_pump(tk::process_pending_events);
+}
 
 int run_launcher(const Addresses& addresses, const EntryPoints& entry) {
   if (settings::read_truth(settings::first_run)) run_slot(entry.show_first_run_window);

@@ -6,7 +6,11 @@
 
 namespace brisklet {
 
-// Call after tk::init and set_run_directory. Returns when the main window is
+// Sets up the window toolkit on the calling thread (the UI thread from then
+// on) and lets the core's long waits keep its windows responsive.
+void start_toolkit(int argc, char** argv);
+
+// Call after start_toolkit and set_run_directory. Returns when the main window is
 // gone; `entry` must outlive the call.
 int run_launcher(const Addresses& addresses, const EntryPoints& entry);
 

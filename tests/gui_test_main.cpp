@@ -3,13 +3,14 @@
 
 #include <cstdlib>
 
+#include "shell/startup.h"
 #include "toolkit/test_driver.h"
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   testing::InitGoogleTest(&argc, argv);
-  tk::init(argc, argv);
+  brisklet::start_toolkit(argc, argv);
   tk::driver::disable_animations();
   return RUN_ALL_TESTS();
 }

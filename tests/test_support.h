@@ -2,6 +2,7 @@
 // A fresh run directory per test, removed afterwards.
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "shell/dir_layout.h"
@@ -33,6 +34,13 @@ inline void write_bytes(const std::filesystem::path& file, const std::string& by
 inline std::string read_bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::string random_bytes(size_t n, unsigned seed = 1) {
+  std::mt19937 generator(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(generator());
+  return bytes;
 }
 
 }  // namespace brisklet::test

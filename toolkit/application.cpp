@@ -109,6 +109,10 @@ void run_on_ui(const std::function<void()>& fn) {
   signal.wait(wait_lock, [&] { return done; });
 }
 
+void process_pending_events() {
+  if (on_ui_thread()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 Picture builtin_picture(const std::string& name) {
   QFile file(":/" + QString::fromStdString(name));
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -46,6 +46,8 @@ bool on_ui_thread();
 void post(std::function<void()> fn);
 // Runs `fn` on the UI thread and waits for it (directly when already there).
 void run_on_ui(const std::function<void()>& fn);
+// Handles the UI thread's pending events and returns; does nothing off it.
+void process_pending_events();
 // A built-in picture of the program's resources (":/name"), or empty.
 Picture builtin_picture(const std::string& name);
 

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   brisklet::set_run_directory(std::filesystem::current_path());
-  tk::init(argc, argv);
+  brisklet::start_toolkit(argc, argv);
   watch_first_paint([] { tk::close_window(brisklet::main_window().window); });
   static const brisklet::Addresses addresses = brisklet::launcher_addresses();
   static const brisklet::EntryPoints entry = brisklet::launcher_entry_points(addresses);

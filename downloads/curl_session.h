@@ -1,0 +1,42 @@
+#pragma once
+// What every request of the launcher shares on top of libcurl: the time-outs,
+// redirects, no caching, and a run loop that keeps the caller's windows
+// responsive and can be cancelled.
+#include <atomic>
+#include <curl/curl.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brisklet {
+
+struct CurlEasyDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+
+struct CurlListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
+
+// 18 s to connect, and 18 s without any byte received or sent; a slow but
+// moving answer is never cut. Tests shorten them.
+struct HttpTimeouts {
+  int connect_ms = 18000;
+  int stall_seconds = 18;
+};
+HttpTimeouts http_timeouts();
+void set_http_timeouts(HttpTimeouts timeouts);
+
+// A handle for `url` with the shared options set; null when libcurl fails.
+CurlEasy new_request(const std::string& url);
+
+// Header lines (each "Name: value") as libcurl's list.
+CurlList header_list(const std::vector<std::string>& lines);
+
+// Performs the request. Between waits for data the calling thread's window
+// events are handled; `cancel` set by another thread aborts the request.
+CURLcode perform(CURL* easy, const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace brisklet

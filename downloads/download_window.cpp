@@ -1,0 +1,86 @@
+#include "downloads/download_window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+#include "downloads/download_progress.h"
+#include "shell/event_pump.h"
+#include "toolkit/toolkit.h"
+
+namespace brisklet {
+namespace {
+
+// One Download window at a time, process-wide.
+std::timed_mutex window_in_use;
+
+struct DownloadWindow {
+  tk::WindowId window = 0;
+  tk::ControlId bar = 0, file_label = 0, size = 0, speed = 0, manual_link = 0;
+};
+
+DownloadWindow build(const DownloadRequest& request) {
+  DownloadWindow d;
+  d.window = tk::create_window(0, "更新资源", 300, 150);
+  tk::attach_frame(d.window, tk::builtin_picture("dialog_background.jpg"), tk::rgb(128, 128, 128), 0);
+  const tk::Style text{tk::rgb(0, 0, 0), "微软雅黑", 12};
+  d.bar = tk::add_progress_bar(d.window, {20, 100, 260, 30});
+  d.file_label = tk::add_label(d.window, {25, 15, 150, 25}, "文件名:", text);
+  d.size = tk::add_label(d.window, {25, 40, 150, 25}, "文件大小:", text);
+  d.speed = tk::add_label(d.window, {25, 70, 150, 25}, "下载速度", text);
+  d.manual_link = tk::add_link(d.window, {200, 40, 100, 25}, "手动下载", request.url,
+                               {tk::rgb(0, 0, 255), "微软雅黑", 12});
+  tk::show_window(d.window, 7);
+  tk::set_close_animation(d.window, 7);
+  return d;
+}
+
+void show_failure(const DownloadWindow& d) {
+  tk::set_busy(d.bar, false);
+  tk::set_text(d.speed, "下载失败");
+  tk::ControlId close = tk::add_button(d.window, {205, 66, 75, 28}, "关闭");
+  tk::set_click_handler(d.window, [close](tk::WindowId w, tk::ControlId c, tk::ControlKind) {
+    if (c == close) tk::close_window(w);
+  });
+}
+
+// Waits for the window of another thread to go, keeping ours responsive.
+std::unique_lock<std::timed_mutex> take_window() {
+  std::unique_lock lock(window_in_use, std::defer_lock);
+  while (!lock.try_lock_for(std::chrono::milliseconds(20))) pump_events();
+  return lock;
+}
+
+}  // namespace
+
+TransferResult RunDownloadWindow(const DownloadRequest& request) {
+  auto in_use = take_window();
+  const DownloadWindow d = build(request);
+
+  std::error_code ec;
+  std::filesystem::create_directory(temp_dir(), ec);
+  tk::set_text(d.file_label, "更新文件:" + request.name);
+  std::string url = request.url;
+  std::replace(url.begin(), url.end(), '\\', '/');
+  std::filesystem::remove(temp_download_file(), ec);
+
+  bool busy = false;
+  TransferResult result = TransferToFile(url, request.target, [&](int32_t total, int32_t received, int32_t elapsed) {
+    if (total == 0 && !busy) tk::set_busy(d.bar, busy = true);
+    if (total > 0) tk::set_position(d.bar, progress_percent(total, received));
+    tk::set_text(d.size, size_label(total));
+    tk::set_text(d.speed, speed_label(received, elapsed));
+  });
+
+  if (result.ok) {
+    tk::set_busy(d.bar, false);
+    tk::set_position(d.bar, 100);
+    tk::close_window(d.window);
+  } else {
+    show_failure(d);
+  }
+  tk::run_window(d.window);
+  return result;
+}
+
+}  // namespace brisklet

@@ -1,0 +1,98 @@
+#include "downloads/http_fetch.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "downloads/curl_session.h"
+
+namespace brisklet {
+namespace {
+
+const char* const user_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+const char* const default_accept =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
+    "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+bool is_post(const std::string& method) { return lower(method) == "post"; }
+
+// Adds the default lines the caller's text lacks, then the POST lines.
+std::string complete_headers(const std::string& url, const HttpOptions& options) {
+  std::string text = options.extra_headers ? *options.extra_headers : std::string();
+  auto missing = [&](const char* name) { return lower(text).find(lower(name)) == std::string::npos; };
+  if (missing("Accept: ")) text += default_accept;
+  if (missing("Referer: ")) text += "Referer: " + url + "\r\n";
+  if (missing("Accept-Language: ")) text += "Accept-Language: zh-cn\r\n";
+  if (is_post(options.method) && !options.body.empty()) {
+    text += "Content-Type: application/x-www-form-urlencoded\r\n";
+    text += "Content-Length: " + std::to_string(options.body.size()) + "\r\n";
+  }
+  return text;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    if (end > pos) lines.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+size_t append_body(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+// Keeps the header block of the last answer (after any redirect).
+size_t collect_header(char* data, size_t size, size_t count, void* out) {
+  auto* block = static_cast<std::string*>(out);
+  std::string line(data, size * count);
+  if (line.rfind("HTTP/", 0) == 0) block->clear();
+  *block += line;
+  return size * count;
+}
+
+}  // namespace
+
+std::string HttpFetchBytes(const std::string& url, const HttpOptions& options) {
+  CurlEasy request = new_request(url);
+  if (!request) return {};
+  CURL* c = request.get();
+  const std::string headers = complete_headers(url, options);
+  if (options.extra_headers) *options.extra_headers = headers;
+  std::vector<std::string> lines = split_lines(headers);
+  lines.push_back("Expect:");  // send a POST body at once, as a browser does
+  CurlList list = header_list(lines);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+  curl_easy_setopt(c, CURLOPT_USERAGENT, user_agent);
+  if (!options.proxy.empty()) curl_easy_setopt(c, CURLOPT_PROXY, ("http://" + options.proxy).c_str());
+  else curl_easy_setopt(c, CURLOPT_PROXY, "");  // a direct connection, whatever the environment says
+  if (is_post(options.method)) {
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, options.body.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(options.body.size()));
+  }
+  std::string body, header_block;
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, append_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, collect_header);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &header_block);
+  perform(c);  // a failure leaves what was read so far, as the callers expect
+  if (options.response_headers) *options.response_headers = header_block;
+  return body;
+}
+
+std::string HttpFetch(const std::string& url, const HttpOptions& options) {
+  std::string bytes = HttpFetchBytes(url, options);
+  return bytes.substr(0, bytes.find('\0'));
+}
+
+}  // namespace brisklet

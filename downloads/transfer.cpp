@@ -1,0 +1,118 @@
+#include "downloads/transfer.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "downloads/curl_session.h"
+#include "shell/file_io.h"
+
+namespace brisklet {
+namespace {
+
+constexpr long chunk_size = 16384;
+
+// No Accept-Encoding: the body is stored as it comes, so a compressed answer
+// would be stored compressed.
+const std::vector<std::string> request_lines = {
+    "Accept: */*", "Accept-Language: zh-cn", "Pragma: no-cache", "Cache-Control: no-cache",
+    "User-Agent: Mozilla/4.0(compatible; MSIE 6.0; Windows NT 5.0; MyIE2; .NET CLR 1.1.4322)"};
+
+int32_t saturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
+
+struct Sink {
+  int fd = -1;
+  CURL* easy = nullptr;
+  const ProgressReport* report = nullptr;
+  int64_t received = 0;
+  bool write_failed = false;
+  bool started = false;
+  std::chrono::steady_clock::time_point start;
+};
+
+size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
+  auto* sink = static_cast<Sink*>(userdata);
+  const size_t bytes = size * count;
+  long status = 0;
+  curl_easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status >= 300) return 0;  // an error page is not the file
+  if (!sink->started) {
+    sink->started = true;
+    sink->start = std::chrono::steady_clock::now();
+  }
+  for (size_t done = 0; done < bytes;) {
+    ssize_t n = ::write(sink->fd, data + done, bytes - done);
+    if (n <= 0) {
+      sink->write_failed = true;
+      return 0;
+    }
+    done += size_t(n);
+  }
+  sink->received += int64_t(bytes);
+  if (*sink->report) {
+    curl_off_t announced = -1;
+    curl_easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sink->start).count();
+    (*sink->report)(saturate(announced > 0 ? announced : 0), saturate(sink->received), ms == 0 ? 10 : saturate(ms));
+  }
+  return bytes;
+}
+
+std::string describe(CURLcode code, long status, bool write_failed) {
+  if (write_failed) return "写入文件失败";
+  if (status != 0 && (status < 200 || status >= 300)) return "服务器返回错误 " + std::to_string(status);
+  if (code == CURLE_ABORTED_BY_CALLBACK) return "下载已取消";
+  return curl_easy_strerror(code);
+}
+
+}  // namespace
+
+TransferResult TransferToFile(const std::string& url, const Path& target, const ProgressReport& report,
+                              const std::atomic<bool>* cancel) {
+  TransferResult result;
+  std::error_code ec;
+  std::filesystem::remove(target, ec);  // the old content goes whatever the outcome
+  CurlEasy request = new_request(url);
+  if (!request) {
+    result.error = "无法建立连接";
+    return result;
+  }
+  const Path temp = temporary_sibling(target);
+  Sink sink;
+  sink.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (sink.fd < 0) {
+    result.error = "无法创建文件";
+    return result;
+  }
+  sink.easy = request.get();
+  sink.report = &report;
+  CurlList headers = header_list(request_lines);
+  CURL* c = request.get();
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, chunk_size);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+
+  CURLcode code = perform(c, cancel);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_off_t announced = -1;
+  curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  result.total = announced > 0 ? announced : 0;
+  result.received = sink.received;
+
+  bool complete = code == CURLE_OK && result.status >= 200 && result.status < 300 && !sink.write_failed &&
+                  (announced < 0 || sink.received == announced);
+  complete = ::close(sink.fd) == 0 && complete;
+  if (complete) complete = std::rename(temp.c_str(), target.c_str()) == 0;
+  if (!complete) {
+    ::unlink(temp.c_str());
+    result.error = describe(code, result.status, sink.write_failed);
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace brisklet

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <minizip/zip.h>
+#include <sys/stat.h>
+
+#include "downloads/archive.h"
+#include "test_support.h"
+
+using namespace brisklet;
+
+namespace {
+
+struct Entry {
+  Entry(std::string n, std::string d, unsigned long mode = 0, unsigned long dos = 0, bool store = false,
+        std::string extra_field = {})
+      : name(std::move(n)), data(std::move(d)), unix_mode(mode), dos_attributes(dos), stored(store),
+        extra(std::move(extra_field)) {}
+  std::string name;
+  std::string data;
+  unsigned long unix_mode;  // 0: made on DOS
+  unsigned long dos_attributes;
+  bool stored;
+  std::string extra;  // extra field (local and central)
+};
+
+// Writes a ZIP archive with minizip's writer.
+void make_zip(const Path& file, const std::vector<Entry>& entries) {
+  zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zip, nullptr);
+  for (const Entry& e : entries) {
+    zip_fileinfo info{};
+    info.tmz_date = {0, 30, 12, 15, 5, 2013};  // 2013-06-15 12:30:00
+    info.external_fa = e.unix_mode ? (e.unix_mode << 16) : e.dos_attributes;
+    uLong made_by = e.unix_mode ? (3 << 8) | 20 : 20;
+    ASSERT_EQ(zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, e.extra.data(), uInt(e.extra.size()), e.extra.data(),
+                                      uInt(e.extra.size()), nullptr, e.stored ? 0 : Z_DEFLATED, 6, 0, -MAX_WBITS,
+                                      DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, made_by, 0, 0),
+              ZIP_OK);
+    zipWriteInFileInZip(zip, e.data.data(), unsigned(e.data.size()));
+    zipCloseFileInZip(zip);
+  }
+  zipClose(zip, nullptr);
+}
+
+// An extended-timestamp extra field holding modification and access times.
+std::string unix_times(int32_t modify, int32_t access) {
+  std::string f = "\x55\x54";
+  f += char(9), f += char(0), f += char(3);
+  for (int32_t v : {modify, access})
+    for (int i = 0; i < 4; ++i) f += char((uint32_t(v) >> (8 * i)) & 0xFF);
+  return f;
+}
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  test::TempRunDir dir;
+  Path dest() { return dir.path() / "dest"; }
+  Path zip() { return dir.path() / "a.zip"; }
+  void SetUp() override { std::filesystem::create_directories(dest()); }
+  std::vector<std::string> tree() {
+    std::vector<std::string> names;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir.path()); it != std::filesystem::recursive_directory_iterator(); ++it)
+      names.push_back(std::filesystem::relative(it->path(), dir.path()).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+}  // namespace
+
+TEST(ArchiveNames, AreConfinedToTheFolder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"natives/lwjgl.dll", "natives/lwjgl.dll"},
+      {"a/../../evil.dll", "evil.dll"},
+      {"C:\\Windows\\evil.dll", "Windows/evil.dll"},
+      {"../evil.dll", ""},
+      {"..", ""},
+      {"/etc/passwd", "etc/passwd"},
+      {"\\\\server\\share\\x", "server/share/x"},
+      {"C:/D:/x", "x"},
+      {"a\\..\\b/../c", "c"},
+      {"a/./b", "a/b"},
+      {"x/..", ""},
+      {"..a/b", "..a/b"},
+  };
+  for (auto [stored, safe] : cases) EXPECT_EQ(safe_entry_name(stored), safe) << stored;
+}
+
+TEST_F(ArchiveTest, ExtractsFilesAndFoldersBelowTheDestinationOnly) {
+  std::filesystem::create_directories(dest() / "keep");
+  test::write_bytes(dest() / "keep/old.txt", "untouched");
+  test::write_bytes(dest() / "natives/lwjgl.dll", "old content");
+  make_zip(zip(), {{"natives/lwjgl.dll", "new dll"},
+                   {"empty/folder/", ""},
+                   {"a/../../evil.dll", "x"},
+                   {"../evil2.dll", "x"},
+                   {"C:\\Windows\\evil3.dll", "x"},
+                   {"stored.bin", std::string(1000, 'z'), 0, 0, true}});
+  UnpackArchive(dest(), zip());
+  EXPECT_EQ(test::read_bytes(dest() / "natives/lwjgl.dll"), "new dll");
+  EXPECT_EQ(test::read_bytes(dest() / "keep/old.txt"), "untouched");
+  EXPECT_TRUE(std::filesystem::is_directory(dest() / "empty/folder"));
+  EXPECT_EQ(test::read_bytes(dest() / "evil.dll"), "x");
+  EXPECT_EQ(test::read_bytes(dest() / "Windows/evil3.dll"), "x");
+  EXPECT_EQ(test::read_bytes(dest() / "stored.bin"), std::string(1000, 'z'));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "evil2.dll"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "evil.dll"));
+}
+
+TEST_F(ArchiveTest, LinksAreNeverCreatedNorFollowed) {
+  const Path outside = dir.path() / "outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directory_symlink(outside, dest() / "linkdir");
+  test::write_bytes(outside / "target.txt", "safe");
+  std::filesystem::create_symlink(outside / "target.txt", dest() / "file.txt");
+  make_zip(zip(), {{"link", "/etc/passwd", 0120777},
+                   {"linkdir/planted.txt", "through a link"},
+                   {"file.txt", "replaced, not followed"}});
+  UnpackArchive(dest(), zip());
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dest() / "link")));
+  EXPECT_FALSE(std::filesystem::exists(outside / "planted.txt"));
+  EXPECT_EQ(test::read_bytes(outside / "target.txt"), "safe");
+  EXPECT_FALSE(std::filesystem::is_symlink(dest() / "file.txt"));
+  EXPECT_EQ(test::read_bytes(dest() / "file.txt"), "replaced, not followed");
+}
+
+TEST_F(ArchiveTest, TimesAndPermissionsFollowTheEntry) {
+  make_zip(zip(), {{"run.sh", "#!/bin/sh\n", 0100755},
+                   {"plain.txt", "x", 0100644},
+                   {"readonly.txt", "x", 0, 0x01},
+                   {"dos.txt", "x"},
+                   {"stamped.txt", "x", 0100644, 0, false, unix_times(1400000000, 1400000500)}});
+  UnpackArchive(dest(), zip());
+  auto mode = [&](const char* name) {
+    struct stat st{};
+    ::stat((dest() / name).c_str(), &st);
+    return st.st_mode & 0777;
+  };
+  EXPECT_EQ(mode("run.sh"), 0755u);
+  EXPECT_EQ(mode("plain.txt"), 0644u);
+  EXPECT_EQ(mode("readonly.txt"), 0444u);
+  EXPECT_EQ(mode("dos.txt"), 0644u);
+
+  struct stat st{};
+  ::stat((dest() / "dos.txt").c_str(), &st);
+  std::tm local{};
+  localtime_r(&st.st_mtime, &local);
+  EXPECT_EQ(local.tm_year + 1900, 2013);
+  EXPECT_EQ(local.tm_mon + 1, 6);
+  EXPECT_EQ(local.tm_hour, 12);
+  EXPECT_EQ(local.tm_min, 30);
+  ::stat((dest() / "stamped.txt").c_str(), &st);
+  EXPECT_EQ(st.st_mtime, 1400000000);
+  EXPECT_EQ(st.st_atime, 1400000500);
+}
+
+TEST_F(ArchiveTest, EmptyMissingAndDamagedArchives) {
+  make_zip(zip(), {});
+  UnpackArchive(dest(), zip());
+  UnpackArchive(dest(), dir.path() / "missing.zip");
+  test::write_bytes(dir.path() / "junk.zip", "this is not a zip archive");
+  UnpackArchive(dest(), dir.path() / "junk.zip");
+  EXPECT_TRUE(std::filesystem::is_empty(dest()));
+
+  // A damaged entry is left out; the entries before it are extracted.
+  std::string good = test::random_bytes(20000, 3);
+  make_zip(zip(), {{"first.bin", good}, {"second.bin", test::random_bytes(20000, 4)}});
+  std::string bytes = test::read_bytes(zip());
+  size_t second = bytes.find("second.bin");
+  bytes[second + 100] ^= 0x55;  // inside the second entry's compressed data
+  test::write_bytes(zip(), bytes);
+  UnpackArchive(dest(), zip());
+  EXPECT_EQ(test::read_bytes(dest() / "first.bin"), good);
+  EXPECT_FALSE(std::filesystem::exists(dest() / "second.bin"));
+  for (const auto& e : std::filesystem::directory_iterator(dest()))
+    EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos);
+}
+
+TEST_F(ArchiveTest, EnsureFolderPathCreatesMissingParents) {
+  EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
+  EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");  // all there: nothing changes
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
+}

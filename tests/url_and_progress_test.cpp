@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "downloads/download_progress.h"
+#include "downloads/url_parts.h"
+
+using namespace brisklet;
+
+TEST(UrlParts, SplitsAsTheLauncherAlwaysHas) {
+  struct Case {
+    const char* url;
+    const char* host;
+    int port;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"http://MyHost:81/a/b?x=1", "myhost", 81, "/a/b?x=1"},
+      {"HTTP://Alpha/x", "alpha", 80, "/x"},
+      {"http://alpha", "alpha", 80, "/"},
+      {"alpha/dir/file", "alpha", 80, "/dir/file"},
+      {"http://update.example//briskletnew/natives", "update.example", 80, "//briskletnew/natives"},
+      {"https://Secure.Example/p/Q?A=B", "secure.example", 443, "/p/Q?A=B"},
+      {"HTTPS://secure.example:8443", "secure.example", 8443, "/"},
+      {"http://127.0.0.1:5000/update//briskletnew/checkversion", "127.0.0.1", 5000, "/update//briskletnew/checkversion"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UrlHost(c.url), c.host) << c.url;
+    EXPECT_EQ(UrlPort(c.url), c.port) << c.url;
+    EXPECT_EQ(UrlPath(c.url), c.path) << c.url;
+  }
+  EXPECT_EQ(UrlForClient("alpha/dir"), "http://alpha:80/dir");
+  EXPECT_EQ(UrlForClient("https://a.example/x"), "https://a.example:443/x");
+}
+
+TEST(DownloadProgress, LabelsAndBar) {
+  const std::pair<int64_t, const char*> sizes[] = {
+      {3000000, "文件大小:2.86MB"}, {1572864, "文件大小:1.5MB"}, {2097152, "文件大小:2MB"},
+      {73500, "文件大小:0.07MB"},   {0, "文件大小:0MB"},         {5368709120LL, "文件大小:5120MB"}};
+  for (auto [total, text] : sizes) EXPECT_EQ(size_label(total), text) << total;
+
+  EXPECT_EQ(speed_label(2048000, 1000), "下载速度:2000KB/S");
+  EXPECT_EQ(speed_label(16384, 10), "下载速度:1600KB/S");  // the first chunk in the same millisecond
+  EXPECT_EQ(speed_label(1000, 3000), "下载速度:0KB/S");
+
+  EXPECT_EQ(progress_percent(3000000, 3000000), 100);
+  EXPECT_EQ(progress_percent(3000000, 16384), 0);
+  EXPECT_EQ(progress_percent(200, 199), 99);
+  EXPECT_EQ(progress_percent(0, 500), 0);
+  EXPECT_EQ(progress_percent(5368709120LL, 5368709120LL / 2), 50);  // beyond 32 bits
+}

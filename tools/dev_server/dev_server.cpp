@@ -1,0 +1,149 @@
+#include "dev_server.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <httplib.h>
+#include <unistd.h>
+
+namespace brisklet::dev {
+namespace {
+
+constexpr size_t chunk = 16384;
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+int query_number(const httplib::Request& request, const char* name, int fallback) {
+  return request.has_param(name) ? std::atoi(request.get_param_value(name).c_str()) : fallback;
+}
+
+void pause_ms(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
+std::string ReceivedRequest::header(const std::string& name) const {
+  for (const auto& [k, v] : headers)
+    if (lower(k) == lower(name)) return v;
+  return {};
+}
+
+int ReceivedRequest::count(const std::string& name) const {
+  return int(std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return lower(h.first) == lower(name); }));
+}
+
+DevServer::DevServer(std::string root_folder) : root_(std::move(root_folder)), server_(new httplib::Server) {
+  server_->set_keep_alive_max_count(1000);
+  server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+    ReceivedRequest r{request.method, request.target, {}, request.body};
+    for (const auto& [k, v] : request.headers) r.headers.emplace_back(k, v);
+    {
+      std::lock_guard guard(lock_);
+      requests_.push_back(std::move(r));
+    }
+    pause_ms(query_number(request, "delay", 0));
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+}
+
+DevServer::~DevServer() { stop(); }
+
+void DevServer::get(const std::string& pattern, Handler handler) { server_->Get(pattern, std::move(handler)); }
+void DevServer::post(const std::string& pattern, Handler handler) {
+  // The body is read after the request was recorded; it is added here.
+  server_->Post(pattern, [this, handler = std::move(handler)](const httplib::Request& q, httplib::Response& r) {
+    {
+      std::lock_guard guard(lock_);
+      for (auto it = requests_.rbegin(); it != requests_.rend(); ++it)
+        if (it->method == q.method && it->target == q.target && it->body.empty()) {
+          it->body = q.body;
+          break;
+        }
+    }
+    handler(q, r);
+  });
+}
+
+int DevServer::start(int port) {
+  server_->Get("/redirect", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_redirect(request.get_param_value("to"));
+  });
+  server_->Get(".*", [this](const httplib::Request& q, httplib::Response& r) { serve_file(q, r); });
+  port_ = port ? (server_->bind_to_port("127.0.0.1", port) ? port : 0) : server_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) return port_ = 0;
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return port_;
+}
+
+void DevServer::stop() {
+  if (!thread_.joinable()) return;
+  server_->stop();
+  thread_.join();
+}
+
+std::string DevServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::vector<ReceivedRequest> DevServer::requests() const {
+  std::lock_guard guard(lock_);
+  return requests_;
+}
+
+void DevServer::clear_requests() {
+  std::lock_guard guard(lock_);
+  requests_.clear();
+}
+
+void DevServer::serve_file(const httplib::Request& request, httplib::Response& response) {
+  if (request.has_param("status")) {
+    response.status = query_number(request, "status", 500);
+    response.set_content("<html><body>error " + std::to_string(response.status) + "</body></html>", "text/html");
+    return;
+  }
+  namespace fs = std::filesystem;
+  const fs::path root = fs::weakly_canonical(root_);
+  const fs::path file = fs::weakly_canonical(root / fs::path(request.path).relative_path());
+  std::error_code ec;
+  if (file.string().rfind(root.string(), 0) != 0 || !fs::is_regular_file(file, ec)) {
+    response.status = 404;
+    response.set_content("not found", "text/plain");
+    return;
+  }
+  const size_t size = fs::file_size(file, ec);
+  auto fd = std::make_shared<int>(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  const size_t cut = request.has_param("cut") ? size_t(query_number(request, "cut", 0)) : size;
+  const int slow = query_number(request, "slow", 0);
+  // Sends bytes from `offset` on, at most up to the cut, a chunk at a time.
+  auto send_from = [fd, cut, slow, size](size_t offset, httplib::DataSink& sink) {
+    if (offset >= std::min(cut, size)) return false;
+    pause_ms(slow);
+    char buffer[chunk];
+    ssize_t n = ::pread(*fd, buffer, std::min(chunk, std::min(cut, size) - offset), off_t(offset));
+    return n > 0 && sink.write(buffer, size_t(n));
+  };
+  auto release = [fd](bool) { ::close(*fd); };
+  if (request.has_param("nolength")) {
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [send_from, size, offset = size_t(0)](size_t, httplib::DataSink& sink) mutable {
+                                            if (offset >= size) {
+                                              sink.done();
+                                              return true;
+                                            }
+                                            bool ok = send_from(offset, sink);
+                                            offset += std::min(chunk, size - offset);
+                                            return ok;
+                                          },
+                                          release);
+  } else {
+    response.set_content_provider(size, "application/octet-stream",
+                                  [send_from](size_t offset, size_t, httplib::DataSink& sink) { return send_from(offset, sink); },
+                                  release);
+  }
+}
+
+}  // namespace brisklet::dev
