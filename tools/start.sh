@@ -1,28 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the launcher and starts it in run/, its own
-# run directory inside the checkout. Without a display it runs under Xvfb and
-# writes screenshots of what it shows to run/screenshots/.
+# Installs what is missing, starts the development server with the demo data,
+# builds a launcher whose every address points at that server and starts it in
+# run/, its own run directory inside the checkout. Without a display it runs
+# under Xvfb and writes screenshots of what it shows to run/screenshots/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/setup.sh
-cmake -S . -B build -G Ninja
-cmake --build build --target brisklet brisklet_webview
+port=${DEMO_PORT:-18420}
+launcher=""; xvfb=""
+cmake -S . -B build-demo -G Ninja -DBRISKLET_DEV_BASE="http://127.0.0.1:$port"
+cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server
+
+build-demo/tools/dev_server/brisklet_dev_server "$root/tools/demo" "$port" &
+server=$!
+trap 'kill $server 2>/dev/null || true' EXIT
 
 # The launcher's run directory is the folder of its executable.
 run="$root/run"
 mkdir -p "$run"
-cp build/brisklet build/libbrisklet_webview.so "$run/"
+cp build-demo/brisklet build-demo/libbrisklet_webview.so "$run/"
 cd "$run"
 
 if [ -n "${DISPLAY:-}" ]; then
-  exec ./brisklet
+  ./brisklet
+  exit
 fi
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $launcher $xvfb 2>/dev/null || true' EXIT
+trap 'kill $launcher $xvfb $server 2>/dev/null || true' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
