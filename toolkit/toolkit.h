@@ -80,6 +80,9 @@ void run_window(WindowId window);
 // Closes the window (the hook sees close_requested first); its run returns.
 void close_window(WindowId window);
 bool window_exists(WindowId window);
+// A disabled window takes no input; its controls are dimmed.
+void set_window_enabled(WindowId window, bool enabled);
+bool is_window_enabled(WindowId window);
 std::string window_title(WindowId window);
 
 // --- Controls ------------------------------------------------------------

@@ -75,6 +75,19 @@ bool window_exists(WindowId id) {
   return on_ui([&] { return find_window(id) != nullptr; });
 }
 
+void set_window_enabled(WindowId id, bool enabled) {
+  on_ui([&] {
+    if (FrameWindow* w = find_window(id)) w->setEnabled(enabled);
+  });
+}
+
+bool is_window_enabled(WindowId id) {
+  return on_ui([&] {
+    FrameWindow* w = find_window(id);
+    return w && w->isEnabled();
+  });
+}
+
 std::string window_title(WindowId id) {
   return on_ui([&] {
     FrameWindow* w = find_window(id);

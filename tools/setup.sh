@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-webengine-dev
-  libcurl4-openssl-dev libminizip-dev zlib1g-dev
+  libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev
   nlohmann-json3-dev libsecret-1-dev libcpp-httplib-dev
   libgtest-dev googletest
   fonts-wqy-microhei fonts-wqy-zenhei

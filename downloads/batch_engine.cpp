@@ -1,0 +1,199 @@
+#include "downloads/batch_engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <fcntl.h>
+#include <memory>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include "downloads/curl_session.h"
+#include "shell/file_io.h"
+
+namespace brisklet {
+namespace {
+
+constexpr int extra_tries = 2;
+
+const std::vector<std::string> request_lines = {"Accept: */*", "Accept-Language: zh-cn", "Pragma: no-cache",
+                                                "Cache-Control: no-cache"};
+
+struct DigestDeleter {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+// One file on its way: its handle, its temporary file and its running digest.
+struct Job {
+  const BatchItem* item = nullptr;
+  int tries_left = extra_tries;
+  CurlEasy easy;
+  CurlList headers;
+  Path temp;
+  int fd = -1;
+  bool write_failed = false;
+  int64_t received = 0;
+  std::unique_ptr<EVP_MD_CTX, DigestDeleter> digest;
+  const BatchEvents* events = nullptr;
+};
+
+size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
+  auto* job = static_cast<Job*>(userdata);
+  const size_t bytes = size * count;
+  long status = 0;
+  curl_easy_getinfo(job->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status >= 300) return 0;
+  for (size_t done = 0; done < bytes;) {
+    ssize_t n = ::write(job->fd, data + done, bytes - done);
+    if (n <= 0) {
+      job->write_failed = true;
+      return 0;
+    }
+    done += size_t(n);
+  }
+  EVP_DigestUpdate(job->digest.get(), data, bytes);
+  job->received += int64_t(bytes);
+  if (job->events->progress) {
+    curl_off_t total = -1;
+    curl_easy_getinfo(job->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    job->events->progress(*job->item, total > 0 ? total : 0, job->received);
+  }
+  return bytes;
+}
+
+std::string hex_digest(EVP_MD_CTX* ctx) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(ctx, md, &length);
+  std::string hex;
+  char byte[3];
+  for (unsigned i = 0; i < length; ++i) {
+    std::snprintf(byte, sizeof byte, "%02x", md[i]);
+    hex += byte;
+  }
+  return hex;
+}
+
+// Opens a fresh temporary file and handle for the job; false (with nothing
+// left behind) when impossible.
+bool try_begin(Job& job, CURLM* multi);
+
+bool begin(Job& job, CURLM* multi) {
+  if (try_begin(job, multi)) return true;
+  job.easy.reset();
+  if (job.fd >= 0) ::close(job.fd), ::unlink(job.temp.c_str());
+  job.fd = -1;
+  return false;
+}
+
+bool try_begin(Job& job, CURLM* multi) {
+  job.temp = temporary_sibling(job.item->target);
+  job.fd = ::open(job.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (job.fd < 0) return false;
+  job.write_failed = false;
+  job.received = 0;
+  job.digest.reset(EVP_MD_CTX_new());
+  EVP_DigestInit_ex(job.digest.get(), EVP_sha1(), nullptr);
+  job.easy = new_request(job.item->url);
+  if (!job.easy) return false;
+  job.headers = header_list(request_lines);
+  CURL* c = job.easy.get();
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, job.headers.get());
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &job);
+  curl_easy_setopt(c, CURLOPT_PRIVATE, &job);
+  return curl_multi_add_handle(multi, c) == CURLM_OK;
+}
+
+enum class Verdict { done, retry, failed };
+
+// Closes the job's transfer and judges it.
+Verdict finish(Job& job, CURLM* multi, CURLcode code) {
+  CURL* c = job.easy.get();
+  long status = 0;
+  curl_off_t announced = -1;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  curl_multi_remove_handle(multi, c);
+  job.easy.reset();
+  bool closed = ::close(job.fd) == 0;
+  job.fd = -1;
+  bool complete = closed && code == CURLE_OK && status >= 200 && status < 300 && !job.write_failed &&
+                  (announced < 0 || job.received == announced);
+  if (complete && !job.item->sha1s.empty()) {
+    const std::string got = hex_digest(job.digest.get());
+    complete = std::find(job.item->sha1s.begin(), job.item->sha1s.end(), got) != job.item->sha1s.end();
+  }
+  if (complete && std::rename(job.temp.c_str(), job.item->target.c_str()) == 0) return Verdict::done;
+  ::unlink(job.temp.c_str());
+  // Server trouble and broken connections are worth another try; a missing
+  // file or a wrong digest is not.
+  const bool broken = code != CURLE_OK && code != CURLE_WRITE_ERROR && (status == 0 || status / 100 == 2);
+  const bool transient = status >= 500 || broken;
+  return transient && job.tries_left-- > 0 ? Verdict::retry : Verdict::failed;
+}
+
+}  // namespace
+
+std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events, int parallel) {
+  std::vector<std::string> failed;
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
+  curl_multi_setopt(multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, long(parallel));
+  std::deque<Job> jobs;  // stable addresses: handles point at their job
+  std::vector<Job*> idle;
+  size_t next = 0, finished = 0;
+
+  auto fail = [&](Job& job) {
+    std::error_code ec;
+    std::filesystem::remove(job.item->target, ec);  // an old file there is not the right one
+    failed.push_back(job.item->name);
+    if (events.finished) events.finished(++finished, items.size());
+    idle.push_back(&job);
+  };
+  auto start_next = [&] {
+    while (next < items.size() && jobs.size() - idle.size() < size_t(parallel)) {
+      Job* job;
+      if (idle.empty()) {
+        job = &jobs.emplace_back();
+      } else {
+        job = idle.back();
+        idle.pop_back();
+      }
+      job->item = &items[next++];
+      job->tries_left = extra_tries;
+      job->events = &events;
+      if (events.started) events.started(*job->item);
+      if (!begin(*job, multi.get())) fail(*job);
+    }
+  };
+
+  start_next();
+  for (;;) {
+    int running = 0;
+    curl_multi_perform(multi.get(), &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Job* job = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+      switch (finish(*job, multi.get(), msg->data.result)) {
+        case Verdict::done:
+          if (events.finished) events.finished(++finished, items.size());
+          idle.push_back(job);
+          break;
+        case Verdict::retry:
+          if (!begin(*job, multi.get())) fail(*job);
+          break;
+        case Verdict::failed:
+          fail(*job);
+          break;
+      }
+    }
+    start_next();
+    if (jobs.size() == idle.size() && next == items.size()) break;  // every file judged
+    curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
+  }
+  return failed;
+}
+
+}  // namespace brisklet

@@ -1,0 +1,40 @@
+#pragma once
+// Fetches many files at once over reused connections. Each file is streamed
+// to a temporary file beside its target and renamed into place only when it
+// is complete (2xx, the whole body, and one of its known SHA-1 digests when
+// any are given); a failed file leaves nothing at its place. Connection
+// errors and 5xx answers are tried again twice. Memory stays flat whatever
+// the number of files.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/dir_layout.h"
+
+namespace brisklet {
+
+// How many transfers run at once. Measured with the 1,120 legacy sound files
+// against a server that adds 30 ms to every answer (tools/bench/batch.sh).
+inline constexpr int batch_parallel_transfers = 16;
+
+struct BatchItem {
+  std::string name;                 // what the player sees, and the Failure list names
+  std::string url;
+  Path target;
+  std::vector<std::string> sha1s;   // accepted digests (lower-case hex); empty: not checked
+};
+
+// Called on the engine's thread.
+struct BatchEvents {
+  std::function<void(const BatchItem&)> started;
+  std::function<void(const BatchItem&, int64_t total, int64_t received)> progress;
+  std::function<void(size_t finished, size_t count)> finished;  // after each file, good or bad
+};
+
+// The names of the files that failed, in the order they failed.
+std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events = {},
+                                   int parallel = batch_parallel_transfers);
+
+}  // namespace brisklet

@@ -1,0 +1,141 @@
+#include "downloads/batch_window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "downloads/batch_engine.h"
+#include "downloads/download_progress.h"
+#include "shell/event_pump.h"
+#include "shell/open_path.h"
+
+namespace brisklet {
+namespace {
+
+// One batch at a time: a new one waits until the running one is done.
+std::atomic<bool> batch_running{false};
+
+struct BatchWindow {
+  tk::WindowId window = 0;
+  tk::ControlId status = 0, file_bar = 0, batch_bar = 0, manual_link = 0;
+};
+
+BatchWindow build(tk::WindowId owner, const Addresses& addresses) {
+  BatchWindow b;
+  b.window = tk::create_window(owner, "更新资源", 400, 170);
+  tk::attach_frame(b.window, tk::builtin_picture("dialog_background.jpg"), tk::rgb(128, 128, 128), 0);
+  b.status = tk::add_label(b.window, {40, 15, 300, 50}, "正在更新", {tk::rgb(0, 0, 0), "宋体", 14}, tk::Align::left,
+                           tk::Effect::outline);
+  b.file_bar = tk::add_progress_bar(b.window, {30, 70, 340, 25});
+  b.batch_bar = tk::add_progress_bar(b.window, {30, 103, 340, 25});
+  b.manual_link = tk::add_link(b.window, {60, 130, 300, 25}, "资源更新慢?点击进入网页手动下载",
+                               addresses.manual_download_page, {tk::rgb(0, 0, 255)});
+  tk::show_window(b.window, 7);
+  tk::set_close_animation(b.window, 7);
+  return b;
+}
+
+bool outside_root(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return true;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (name.substr(start, end == std::string::npos ? std::string::npos : end - start) == "..") return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string with_slashes(std::string s) {
+  std::replace(s.begin(), s.end(), '\\', '/');
+  return s;
+}
+
+// The files to fetch: library addresses are base + name; names that would
+// leave the root are skipped.
+std::vector<BatchItem> items_of(const DownloadList& list, const Path& root, BatchKind kind) {
+  std::vector<BatchItem> items;
+  for (size_t i = 0; i < list.names.size() && i < list.urls.size(); ++i) {
+    const std::string& name = list.names[i];
+    if (outside_root(name)) continue;
+    BatchItem item{name, with_slashes(kind == BatchKind::library ? list.urls[i] + name : list.urls[i]),
+                   root / with_slashes(name), i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{}};
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+// Window updates from the engine, at most one every few milliseconds, so the
+// engine never waits on the window for long.
+class Throttle {
+ public:
+  bool due() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::milliseconds(30)) return false;
+    last_ = now;
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_{};
+};
+
+void show_failures(const BatchWindow& b, const std::vector<std::string>& failed, BatchKind kind,
+                   const Addresses& addresses) {
+  std::string text = failure_list_intro;
+  for (const std::string& name : failed) text += name + "\r\n";
+  tk::MessageBoxSpec box{b.window, text, failure_list_title, tk::Buttons::ok, {}, 1, tk::Icon::none};
+  if (kind == BatchKind::library) {
+    box.buttons = tk::Buttons::ok_cancel;
+    box.own_texts = {"确定", "网盘下载"};
+  }
+  if (tk::message_box(box) == tk::Answer::cancel && kind == BatchKind::library)
+    open_with_desktop(addresses.manual_download_page);
+}
+
+void run_worker(BatchWindow b, std::vector<BatchItem> items, BatchKind kind, Addresses addresses) {
+  std::mutex lock;  // guards `current` between the engine's callbacks
+  std::string current;
+  Throttle throttle;
+  BatchEvents events;
+  events.started = [&](const BatchItem& item) {
+    std::lock_guard guard(lock);
+    current = item.name;
+    tk::set_text(b.status, "正在下载:" + item.name);
+    tk::set_position(b.file_bar, 0);
+  };
+  events.progress = [&](const BatchItem& item, int64_t total, int64_t received) {
+    std::lock_guard guard(lock);
+    if (item.name == current && throttle.due()) tk::set_position(b.file_bar, progress_percent(total, received));
+  };
+  events.finished = [&](size_t done, size_t count) {
+    if (done == count || throttle.due()) tk::set_position(b.batch_bar, int(done * 100 / count));
+  };
+  std::vector<std::string> failed = run_batch(items, events);
+  if (!failed.empty()) show_failures(b, failed, kind, addresses);
+  tk::close_window(b.window);
+  batch_running = false;
+}
+
+}  // namespace
+
+void BatchDownload(tk::WindowId owner, const DownloadList& list, const Path& root, BatchKind kind,
+                   const Addresses& addresses) {
+  for (bool idle = false; !batch_running.compare_exchange_weak(idle, true); idle = false) {
+    pump_events();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const BatchWindow b = build(owner, addresses);
+  std::error_code ec;
+  std::filesystem::create_directories(root, ec);
+  std::vector<BatchItem> items = items_of(list, root, kind);
+  for (const BatchItem& item : items) std::filesystem::create_directories(item.target.parent_path(), ec);
+  std::thread(run_worker, b, std::move(items), kind, addresses).detach();
+  tk::run_window(b.window);
+}
+
+}  // namespace brisklet

@@ -1,0 +1,87 @@
+#include "launch/manifest.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "launch/json_doc.h"
+#include "shell/dir_layout.h"
+#include "shell/file_io.h"
+
+namespace brisklet {
+namespace {
+
+std::string replaced(std::string s, char from, char to) {
+  std::replace(s.begin(), s.end(), from, to);
+  return s;
+}
+
+struct NameParts {
+  std::string group, rest;
+};
+
+NameParts split_name(const std::string& name) {
+  size_t colon = name.find(':');
+  if (colon == std::string::npos) return {"", name};
+  return {name.substr(0, colon), name.substr(colon + 1)};
+}
+
+bool left_out(const NameParts& p) {
+  for (const char* word : {"debug", "platform"})
+    if (p.group.find(word) != std::string::npos || p.rest.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// A path that would climb out of the libraries folder or start at the root.
+bool leaves_folder(const std::string& rel_path) {
+  if (rel_path.empty() || rel_path.front() == '/') return true;
+  for (const auto& part : std::filesystem::path(rel_path))
+    if (part == "..") return true;
+  return false;
+}
+
+std::vector<std::string> digests_of(const JsonDoc& doc, const std::string& library) {
+  std::vector<std::string> digests;
+  std::string vendor = doc.get_text(library + ".downloads.artifact.sha1");
+  if (!vendor.empty()) digests.push_back(vendor);
+  const int n = doc.length(library + ".checksums");
+  for (int i = 0; i < n; ++i) {
+    std::string forge = doc.get_element_text(i, library + ".checksums");
+    if (!forge.empty()) digests.push_back(forge);
+  }
+  return digests;
+}
+
+}  // namespace
+
+std::string library_path(const std::string& name) {
+  NameParts p = split_name(name);
+  return replaced(p.group, '.', '/') + "/" + replaced(p.rest, ':', '/') + "/" + replaced(p.rest, ':', '-') + ".jar";
+}
+
+ManifestReading read_manifest(const std::string& name, const Addresses& addresses) {
+  ManifestReading reading;
+  JsonDoc doc;
+  doc.parse(read_file(version_manifest(name)).value_or(""));
+  const int n = doc.length("libraries");
+  for (int i = 0; i < n; ++i) {
+    const std::string library = "libraries[" + std::to_string(i) + "]";
+    const std::string library_name = doc.get_text(library + ".name");
+    NameParts parts = split_name(library_name);
+    if (left_out(parts)) continue;
+    std::string path = library_path(library_name);
+    if (parts.group.empty()) path.erase(0, 1);  // no group: the path starts below the folder itself
+    if (leaves_folder(path)) continue;
+    const std::string url = doc.get_text(library + ".url");
+    LibraryRef ref{path, url.empty() ? addresses.libraries + "/" : url, digests_of(doc, library)};
+    const Path absolute = libraries_dir() / path;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(absolute, ec)) reading.missing.push_back(ref);
+    reading.info.class_path += absolute.string() + ":";
+  }
+  reading.info.class_path += version_jar(name).string();
+  reading.info.main_class = doc.get_text("mainClass");
+  reading.info.arguments_template = doc.get_text("minecraftArguments");
+  return reading;
+}
+
+}  // namespace brisklet

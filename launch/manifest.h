@@ -1,0 +1,36 @@
+#pragma once
+// A version's manifest read into what the game start needs: the class path,
+// the main class, the argument template, and the libraries still missing.
+#include <string>
+#include <vector>
+
+#include "shell/addresses.h"
+
+namespace brisklet {
+
+struct LibraryRef {
+  std::string rel_path;             // below .minecraft/libraries, "/"-separated
+  std::string base_url;             // the library's url member, else LibrariesBase + "/"
+  std::vector<std::string> sha1s;   // digests the manifest gives for the jar
+};
+
+struct ManifestLaunchInfo {
+  std::string class_path;           // absolute paths joined by ":", the version jar last
+  std::string main_class;
+  std::string arguments_template;
+};
+
+struct ManifestReading {
+  ManifestLaunchInfo info;
+  std::vector<LibraryRef> missing;  // in manifest order
+};
+
+// group:artifact:version → group/with/slashes/artifact/version/artifact-version.jar
+std::string library_path(const std::string& name);
+
+// Reads the manifest of version `name`. Libraries whose group or rest holds
+// "debug" or "platform" are left out, and so is a name whose path would
+// leave the libraries folder. A missing or broken manifest reads as empty.
+ManifestReading read_manifest(const std::string& name, const Addresses& addresses);
+
+}  // namespace brisklet

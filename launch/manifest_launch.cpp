@@ -1,0 +1,25 @@
+#include "launch/manifest_launch.h"
+
+#include "downloads/batch_window.h"
+#include "shell/dir_layout.h"
+#include "shell/main_window.h"
+
+namespace brisklet {
+
+std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses) {
+  ManifestReading reading = read_manifest(name, addresses);
+  if (reading.missing.empty()) return reading.info;
+  DownloadList list;
+  for (const LibraryRef& ref : reading.missing) {
+    list.names.push_back(ref.rel_path);
+    list.urls.push_back(ref.base_url);
+    list.sha1s.push_back(ref.sha1s);
+  }
+  const tk::WindowId main = main_window().window;
+  tk::set_window_enabled(main, false);
+  BatchDownload(main, list, libraries_dir(), BatchKind::library, addresses);
+  tk::set_window_enabled(main, true);
+  return std::nullopt;
+}
+
+}  // namespace brisklet

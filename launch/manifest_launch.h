@@ -1,0 +1,15 @@
+#pragma once
+// The selected version's manifest, with its missing libraries fetched first.
+#include <optional>
+#include <string>
+
+#include "launch/manifest.h"
+
+namespace brisklet {
+
+// The launch inputs, or nothing ("不启动") when libraries had to be fetched:
+// the main window is disabled while the batch runs, and the player starts
+// again once it is done.
+std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses);
+
+}  // namespace brisklet

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <openssl/sha.h>
+#include <thread>
+
+#include "downloads/batch_window.h"
+#include "launch/manifest_launch.h"
+#include "net_test_support.h"
+#include "shell/settings_store.h"
+#include "shell/startup.h"
+#include "toolkit/test_driver.h"
+
+using namespace brisklet;
+
+namespace {
+
+std::string sha1_hex(const std::string& bytes) {
+  unsigned char md[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), md);
+  char hex[2 * SHA_DIGEST_LENGTH + 1];
+  for (int i = 0; i < SHA_DIGEST_LENGTH; ++i) std::snprintf(hex + 2 * i, 3, "%02x", md[i]);
+  return hex;
+}
+
+class BatchDownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a/one.jar", "a/two.jar", "b/three.jar", "b/four.jar", "c/five.jar"})
+      served.add(std::string("repo/") + name, content(name));
+    ASSERT_NE(served.server.start(), 0);
+    addresses = addresses_on(served.server.base_url());
+    // A stand-in opener on PATH records what it was asked to open.
+    test::write_bytes(run_dir.path() / "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + opened().string() + "\"\n");
+    std::filesystem::permissions(run_dir.path() / "bin/xdg-open", std::filesystem::perms::owner_all);
+    old_path = std::getenv("PATH");
+    setenv("PATH", (run_dir.path() / "bin").string().append(":").append(old_path).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", old_path.c_str(), 1);
+    tk::driver::reset();
+  }
+  static std::string content(const std::string& name) { return test::random_bytes(40000, unsigned(name.size() * 7)) + name; }
+  Path opened() const { return run_dir.path() / "opened.txt"; }
+  Path root() const { return run_dir.path() / "libs"; }
+
+  test::ServedFolder served;
+  test::TempRunDir run_dir;
+  Addresses addresses;
+  std::string old_path;
+};
+
+}  // namespace
+
+TEST_F(BatchDownloadTest, GoodFilesLandAndBadOnesAreListed) {
+  const std::string base = served.url("/repo/");
+  DownloadList list;
+  list.names = {"a/one.jar", "a/two.jar?status=500", "b/three.jar?nolength=1", "b/four.jar?cut=1000", "c/five.jar"};
+  list.urls = {base, base, base, base, base};
+  list.sha1s = {{sha1_hex(content("a/one.jar"))}, {}, {}, {}, {"0000000000000000000000000000000000000000"}};
+  test::write_bytes(root() / "c/five.jar", "an old copy");
+  tk::driver::script_message_boxes({tk::Answer::cancel});  // "网盘下载"
+
+  BatchDownload(0, list, root(), BatchKind::library, addresses);
+
+  EXPECT_EQ(test::read_bytes(root() / "a/one.jar"), content("a/one.jar"));
+  EXPECT_EQ(test::read_bytes(root() / "b/three.jar?nolength=1"), content("b/three.jar"));
+  for (const char* gone : {"a/two.jar?status=500", "b/four.jar?cut=1000", "c/five.jar"})
+    EXPECT_FALSE(std::filesystem::exists(root() / gone)) << gone;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root()))
+    EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();  // no temporary file left
+  auto boxes = tk::driver::shown_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "更新失败文件列表");
+  EXPECT_EQ(boxes[0].buttons, (std::vector<std::string>{"确定", "网盘下载"}));
+  const std::string intro = failure_list_intro;
+  ASSERT_EQ(boxes[0].text.rfind(intro, 0), 0u);
+  std::string names = boxes[0].text.substr(intro.size());
+  for (const char* failed : {"a/two.jar?status=500\r\n", "b/four.jar?cut=1000\r\n", "c/five.jar\r\n"})
+    EXPECT_NE(names.find(failed), std::string::npos) << failed;
+  EXPECT_EQ(names.size(), std::string("a/two.jar?status=500\r\nb/four.jar?cut=1000\r\nc/five.jar\r\n").size());
+  // Broken answers were tried three times, the wrong digest once.
+  int tries_of_two = 0;
+  for (const auto& r : served.server.requests()) tries_of_two += r.target == "/repo/a/two.jar?status=500";
+  EXPECT_EQ(tries_of_two, 3);
+  for (int i = 0; i < 300 && !std::filesystem::exists(opened()); ++i) tk::driver::process_events(10);
+  EXPECT_EQ(test::read_bytes(opened()), addresses.manual_download_page);
+}
+
+TEST_F(BatchDownloadTest, OkOnlyClosesAndAnEmptyListShowsNoBox) {
+  DownloadList list;
+  list.names = {"missing.jar", "../escape.jar", "/abs.jar"};
+  list.urls = {served.url("/repo/"), served.url("/repo/"), served.url("/repo/")};
+  tk::driver::script_message_boxes({tk::Answer::ok});
+  BatchDownload(0, list, root(), BatchKind::library, addresses);
+  auto boxes = tk::driver::shown_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, std::string(failure_list_intro) + "missing.jar\r\n");  // unsafe names skipped
+  EXPECT_FALSE(std::filesystem::exists(opened()));
+  EXPECT_FALSE(std::filesystem::exists(run_dir.path() / "escape.jar"));
+
+  BatchDownload(0, DownloadList{}, root(), BatchKind::library, addresses);
+  EXPECT_EQ(tk::driver::shown_message_boxes().size(), 1u);
+  EXPECT_TRUE(tk::driver::open_windows().empty());
+}
+
+TEST_F(BatchDownloadTest, AWindowClosedEarlyLetsTheBatchFinish) {
+  DownloadList list;
+  list.names = {"a/one.jar?slow=100", "c/five.jar?slow=100"};
+  list.urls = {served.url("/repo/"), served.url("/repo/")};
+  tk::driver::when_shown("更新资源", [](tk::WindowId w) { tk::close_window(w); });
+  BatchDownload(0, list, root(), BatchKind::library, addresses);
+  EXPECT_FALSE(std::filesystem::exists(root() / "c/five.jar?slow=100"));  // not yet
+  // A second batch waits for the first one.
+  DownloadList second;
+  second.names = {"b/four.jar"};
+  second.urls = {served.url("/repo/")};
+  BatchDownload(0, second, root(), BatchKind::library, addresses);
+  EXPECT_TRUE(std::filesystem::exists(root() / "c/five.jar?slow=100"));
+  EXPECT_TRUE(std::filesystem::exists(root() / "b/four.jar"));
+}
+
+TEST_F(BatchDownloadTest, MissingLibrariesStopTheFirstLaunchOnly) {
+  set_run_directory(run_dir.path());
+  settings::write(settings::first_run, "假");
+  test::write_bytes(version_manifest("v"), R"({"mainClass":"Main","libraries":[{"name":"a:one.jar:x","url":")" +
+                                               served.url("/lib/") + R"("},{"name":"b:two:1"}]})");
+  served.add("lib/a/one.jar/x/one.jar-x.jar", "first");
+  served.add("libraries/b/two/1/two-1.jar", "second");
+
+  std::optional<ManifestLaunchInfo> first, second;
+  bool disabled_during = false, enabled_after = false;
+  EntryPoints entry;
+  tk::driver::when_shown("Brisklet", [&](tk::WindowId main) {
+    tk::driver::when_shown("更新资源", [&, main](tk::WindowId) { disabled_during = !tk::is_window_enabled(main); });
+    first = resolve_manifest("v", addresses);
+    enabled_after = tk::is_window_enabled(main);
+    second = resolve_manifest("v", addresses);
+    tk::close_window(main);
+  });
+  tk::driver::script_message_boxes({});
+  run_launcher(addresses, entry);
+  for (const auto& b : tk::driver::shown_message_boxes()) ADD_FAILURE() << b.text;
+  EXPECT_FALSE(first.has_value());
+  EXPECT_TRUE(disabled_during);
+  EXPECT_TRUE(enabled_after);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->main_class, "Main");
+  EXPECT_EQ(test::read_bytes(libraries_dir() / "b/two/1/two-1.jar"), "second");
+  EXPECT_EQ(test::read_bytes(libraries_dir() / "a/one.jar/x/one.jar-x.jar"), "first");
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "launch/manifest.h"
+#include "shell/file_io.h"
+#include "test_support.h"
+
+using namespace brisklet;
+
+namespace {
+
+const Addresses addresses = addresses_on("http://127.0.0.1:9");
+
+void install_manifest(const std::string& version, const std::string& fixture) {
+  test::write_bytes(version_manifest(version), read_file(std::string(FIXTURES_DIR) + "/vendor/" + fixture).value());
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t end; (end = text.find(sep, start)) != std::string::npos; start = end + 1) parts.push_back(text.substr(start, end - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+TEST(LibraryPath, FollowsTheRepositoryLayout) {
+  EXPECT_EQ(library_path("org.lwjgl.lwjgl:lwjgl:2.9.0"), "org/lwjgl/lwjgl/lwjgl/2.9.0/lwjgl-2.9.0.jar");
+  EXPECT_EQ(library_path("net.minecraftforge:forge:1.7.10-10.13.4.1614-1.7.10"),
+            "net/minecraftforge/forge/1.7.10-10.13.4.1614-1.7.10/forge-1.7.10-10.13.4.1614-1.7.10.jar");
+  EXPECT_EQ(library_path("plain"), "/plain/plain.jar");
+}
+
+TEST(Manifest, TheRealOneSevenTenManifest) {
+  test::TempRunDir run_dir;
+  install_manifest("1.7.10", "1.7.10.json");
+  ManifestReading reading = read_manifest("1.7.10", addresses);
+
+  auto entries = split(reading.info.class_path, ':');
+  ASSERT_EQ(entries.size(), 30u);  // 33 libraries less 4 "platform" ones, plus the jar
+  EXPECT_EQ(entries[0], (libraries_dir() / "com/mojang/netty/1.7.7/netty-1.7.7.jar").string());
+  EXPECT_EQ(entries.back(), version_jar("1.7.10").string());
+  for (const auto& e : entries) {
+    EXPECT_TRUE(Path(e).is_absolute()) << e;
+    EXPECT_EQ(e.find("platform"), std::string::npos) << e;
+  }
+  EXPECT_EQ(reading.info.main_class, "net.minecraft.client.main.Main");
+  EXPECT_NE(reading.info.arguments_template.find("${auth_player_name}"), std::string::npos);
+
+  ASSERT_EQ(reading.missing.size(), 29u);
+  EXPECT_EQ(reading.missing[0].rel_path, "com/mojang/netty/1.7.7/netty-1.7.7.jar");
+  EXPECT_EQ(reading.missing[0].base_url, addresses.libraries + "/");
+  EXPECT_EQ(reading.missing[0].sha1s, std::vector<std::string>{"dc4a57fabcfdfc66420751f29cda96644d0294f7"});
+
+  // Once a library is there it is no longer missing, and the order stays.
+  test::write_bytes(libraries_dir() / reading.missing[0].rel_path, "jar");
+  ManifestReading again = read_manifest("1.7.10", addresses);
+  EXPECT_EQ(again.missing.size(), 28u);
+  EXPECT_EQ(again.info.class_path, reading.info.class_path);
+}
+
+TEST(Manifest, ForgeLibrariesComeFromTheirOwnRepository) {
+  test::TempRunDir run_dir;
+  install_manifest("forge", "1.7.10-Forge10.13.4.1614-1.7.10.json");
+  ManifestReading reading = read_manifest("forge", addresses);
+  ASSERT_FALSE(reading.missing.empty());
+  EXPECT_EQ(reading.missing[0].rel_path, library_path("net.minecraftforge:forge:1.7.10-10.13.4.1614-1.7.10"));
+  EXPECT_EQ(reading.missing[0].base_url, "http://files.minecraftforge.net/maven/");
+  EXPECT_EQ(reading.missing[1].base_url, addresses.libraries + "/");
+  EXPECT_EQ(reading.info.main_class, "net.minecraft.launchwrapper.Launch");
+  int with_checksums = 0;
+  for (const auto& ref : reading.missing) with_checksums += !ref.sha1s.empty();
+  EXPECT_EQ(with_checksums, 11);
+}
+
+TEST(Manifest, MissingBrokenAndHostileManifests) {
+  test::TempRunDir run_dir;
+  ManifestReading none = read_manifest("absent", addresses);
+  EXPECT_EQ(none.info.class_path, version_jar("absent").string());
+  EXPECT_EQ(none.info.main_class, "");
+  EXPECT_TRUE(none.missing.empty());
+
+  test::write_bytes(version_manifest("broken"), "{\"libraries\": [");
+  EXPECT_TRUE(read_manifest("broken", addresses).missing.empty());
+
+  test::write_bytes(version_manifest("hostile"),
+                    R"({"libraries":[{"name":"a:..:..:b"},{"name":"..:x:1"},{"name":"ok.group:lib:1"},)"
+                    R"({"name":"plain"},{"name":"com.x:debug-tools:1"}],"mainClass":"Main"})");
+  ManifestReading hostile = read_manifest("hostile", addresses);
+  ASSERT_EQ(hostile.missing.size(), 2u);
+  EXPECT_EQ(hostile.missing[0].rel_path, "ok/group/lib/1/lib-1.jar");
+  EXPECT_EQ(hostile.missing[1].rel_path, "plain/plain.jar");
+  EXPECT_EQ(split(hostile.info.class_path, ':').size(), 3u);
+}
