@@ -87,6 +87,8 @@ bool begin(Job& job, CURLM* multi) {
 }
 
 bool try_begin(Job& job, CURLM* multi) {
+  std::error_code ec;
+  std::filesystem::create_directories(job.item->target.parent_path(), ec);
   job.temp = temporary_sibling(job.item->target);
   job.fd = ::open(job.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (job.fd < 0) return false;
@@ -191,6 +193,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
     }
     start_next();
     if (jobs.size() == idle.size() && next == items.size()) break;  // every file judged
+    curl_multi_perform(multi.get(), &running);  // new handles connect now, not after the wait
     curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
   }
   return failed;

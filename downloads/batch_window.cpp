@@ -133,7 +133,6 @@ void BatchDownload(tk::WindowId owner, const DownloadList& list, const Path& roo
   std::error_code ec;
   std::filesystem::create_directories(root, ec);
   std::vector<BatchItem> items = items_of(list, root, kind);
-  for (const BatchItem& item : items) std::filesystem::create_directories(item.target.parent_path(), ec);
   std::thread(run_worker, b, std::move(items), kind, addresses).detach();
   tk::run_window(b.window);
 }

@@ -1,13 +1,17 @@
 #include "shell/launcher_entry_points.h"
 
+#include "launch/launch.h"
 #include "launch/version_list.h"
 
 namespace brisklet {
 
-EntryPoints launcher_entry_points(const Addresses&) {
+EntryPoints launcher_entry_points(const Addresses& addresses) {
   EntryPoints entry;
   entry.refresh_version_list = refresh_version_list;
   entry.on_version_selected = remember_selection;
+  entry.launch_selected_version = [addresses, open_settings = entry.open_settings_window] {
+    return launch_selected_version(addresses, open_settings);
+  };
   return entry;
 }
 

@@ -39,6 +39,10 @@ int ReceivedRequest::count(const std::string& name) const {
 
 DevServer::DevServer(std::string root_folder) : root_(std::move(root_folder)), server_(new httplib::Server) {
   server_->set_keep_alive_max_count(1000);
+  // A kept-alive connection holds its thread; enough threads for every peer
+  // that the tests and benchmarks run at once.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(96); };
+  server_->set_tcp_nodelay(true);  // headers and body go out in separate writes
   server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     ReceivedRequest r{request.method, request.target, {}, request.body};
     for (const auto& [k, v] : request.headers) r.headers.emplace_back(k, v);

@@ -1,0 +1,32 @@
+#pragma once
+// The Java command line of a game start, as an argument vector: each piece is
+// one argument, so a name or path with spaces or shell characters stays whole.
+#include <string>
+#include <vector>
+
+#include "launch/login.h"
+#include "launch/manifest.h"
+
+namespace brisklet {
+
+struct LaunchInputs {
+  std::string java_path;
+  std::string max_memory_mb;
+  std::string player_name;      // the profile name when logged in
+  std::string version_name;
+  bool official_login = false;
+  LoginSession session;         // empty offline
+  bool own_game_dir = false;    // the version holds 游戏独立
+};
+
+// A version with minecraft.jar in its folder.
+std::vector<std::string> legacy_command(const LaunchInputs& in);
+
+// A version started from its manifest; placeholders in the template are
+// filled one argument at a time.
+std::vector<std::string> manifest_command(const LaunchInputs& in, const ManifestLaunchInfo& info);
+
+// The template's ${…} placeholders replaced, in their fixed order.
+std::string fill_placeholders(std::string argument, const LaunchInputs& in);
+
+}  // namespace brisklet
