@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include "downloads/curl_session.h"
+#include "launch/login.h"
+#include "launch/login_file.h"
+#include "net_test_support.h"
+#include "shell/file_io.h"
+#include "shell/text_codec.h"
+
+using namespace brisklet;
+
+namespace {
+
+const char* const success_answer = R"({"accessToken":"tok-123","clientToken":"c",
+  "selectedProfile":{"id":"0123abcd","name":"Notch"},
+  "user":{"id":"u","properties":[{"name":"twitch_access_token","value":"tw\"itch"}]}})";
+
+class LoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    served.server.post("/auth/authenticate", [this](const httplib::Request&, httplib::Response& r) {
+      r.status = answer_status;
+      r.set_content(answer, "application/json");
+    });
+    ASSERT_NE(served.server.start(), 0);
+    addresses = addresses_on(served.server.base_url());
+  }
+  test::ServedFolder served;
+  Addresses addresses;
+  std::string answer = success_answer;
+  int answer_status = 200;
+};
+
+}  // namespace
+
+TEST_F(LoginTest, TheRequestCarriesEscapedCredentialsAsUtf8) {
+  const std::string email = "玩家@例子.cn";
+  const std::string password = "pa\"ss\\word 密";
+  EXPECT_EQ(authenticate(addresses, email, password), success_answer);
+  auto received = served.server.requests().back();
+  EXPECT_EQ(received.method, "POST");
+  EXPECT_EQ(received.target, "/auth/authenticate");
+  EXPECT_EQ(received.header("Content-Type"), "application/json");
+  EXPECT_EQ(received.header("charset"), "UTF-8");
+  EXPECT_EQ(received.body,
+            "{\"agent\": {\"name\": \"Minecraft\",\"version\": 1},\"username\": \"玩家@例子.cn\","
+            "\"password\": \"pa\\\"ss\\\\word 密\",\"requestUser\":true}");
+  // An e-mail holding the password's placeholder text stays as typed.
+  EXPECT_NE(authentication_body("密码@x", "p").find("\"username\": \"密码@x\""), std::string::npos);
+}
+
+TEST_F(LoginTest, AnswersBecomeSessions) {
+  auto session = session_from_answer(success_answer);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->access_token, "tok-123");
+  EXPECT_EQ(session->profile_id, "0123abcd");
+  EXPECT_EQ(session->profile_name, "Notch");
+  EXPECT_EQ(session->user_properties, R"({"twitch_access_token":["tw\"itch"]})");
+
+  auto no_user = session_from_answer(R"({"accessToken":"t","selectedProfile":{"id":"i","name":"n"}})");
+  ASSERT_TRUE(no_user);
+  EXPECT_EQ(no_user->user_properties, "");
+
+  auto later_twitch = session_from_answer(
+      R"({"accessToken":"t","user":{"properties":[{"name":"preferredLanguage","value":"en"},)"
+      R"({"name":"twitch_access_token","value":"x"}]}})");
+  ASSERT_TRUE(later_twitch);
+  EXPECT_EQ(later_twitch->user_properties, "");
+  EXPECT_EQ(later_twitch->profile_name, "");  // no selectedProfile: an empty name
+
+  auto error = read_file(std::string(FIXTURES_DIR) + "/vendor/auth-error.json");
+  ASSERT_TRUE(error);
+  EXPECT_FALSE(session_from_answer(*error));
+  EXPECT_FALSE(session_from_answer(""));
+}
+
+TEST_F(LoginTest, LoginReadsTheBase64FileAndAsksTheServer) {
+  test::TempRunDir app_data;
+  setenv("APPDATA", app_data.path().c_str(), 1);
+  EXPECT_FALSE(login(addresses));  // no login file
+
+  // The Windows build's form: Base64 of the GBK bytes, here broken by blanks and CR LF.
+  test::write_bytes(login_file(), utf8_to_gb18030("玩家@例子.cn|") + "cGFz c3cg\r\nw9w=");
+  auto details = read_login_file();
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->email, "玩家@例子.cn");
+  EXPECT_EQ(details->password, "passw 密");
+  auto session = login(addresses);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->profile_name, "Notch");
+  EXPECT_NE(served.server.requests().back().body.find("\"password\": \"passw 密\""), std::string::npos);
+
+  answer = read_file(std::string(FIXTURES_DIR) + "/vendor/auth-error.json").value();
+  answer_status = 403;
+  EXPECT_FALSE(login(addresses));
+  EXPECT_FALSE(test_login(addresses, "a", "b"));
+  test::write_bytes(login_file(), "no separator");
+  EXPECT_FALSE(read_login_file());
+  unsetenv("APPDATA");
+}
+
+TEST_F(LoginTest, ASilentServerTimesOut) {
+  const HttpTimeouts usual = http_timeouts();
+  set_http_timeouts({500, 1});
+  served.server.clear_requests();
+  Addresses silent = addresses_on(served.server.base_url());
+  silent.auth_server = served.url("/auth") + "?delay=2500&";  // the answer would come after the time-out
+  EXPECT_EQ(authenticate(silent, "a", "b"), "");
+  set_http_timeouts(usual);
+}
+
+TEST(Base64, DecodesLikeTheWindowsBuild) {
+  EXPECT_EQ(decode_base64("cGFzc3dvcmQ="), "password");
+  EXPECT_EQ(decode_base64("cGFz\r\nc3dv cmQ="), "password");
+  EXPECT_EQ(decode_base64("YQ=="), "a");
+  EXPECT_EQ(decode_base64("YWI"), "ab");
+  EXPECT_EQ(decode_base64(""), "");
+}
