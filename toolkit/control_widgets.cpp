@@ -27,16 +27,18 @@ void PaintedLabel::paintEvent(QPaintEvent*) {
   const int flags = Qt::AlignVCenter | Qt::TextSingleLine |
                     (align_ == Align::centre ? Qt::AlignHCenter : align_ == Align::right ? Qt::AlignRight : Qt::AlignLeft);
   QColor color = isEnabled() ? color_ : QColor(128, 128, 128);
+  // A text too long for the label keeps its beginning and its end.
+  QFontMetrics m(f);
+  const QString shown = m.elidedText(text_, Qt::ElideMiddle, width());
   if (effect_ == Effect::none) {
     p.setPen(color);
-    p.drawText(rect(), flags, text_);
+    p.drawText(rect(), flags, shown);
     return;
   }
   // Halo and outline: the glyphs' path stroked in white under the text.
-  QFontMetrics m(f);
-  QRect box = m.boundingRect(rect(), flags, text_);
+  QRect box = m.boundingRect(rect(), flags, shown);
   QPainterPath path;
-  path.addText(box.left(), box.top() + m.ascent(), f, text_);
+  path.addText(box.left(), box.top() + m.ascent(), f, shown);
   if (effect_ == Effect::halo) {
     for (int width : {7, 5, 3}) {
       p.strokePath(path, QPen(QColor(255, 255, 255, 70), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -10,9 +10,16 @@ bash tools/setup.sh
 port=${DEMO_PORT:-18420}
 launcher=""; xvfb=""
 cmake -S . -B build-demo -G Ninja -DBRISKLET_DEV_BASE="http://127.0.0.1:$port"
-cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server
+cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server demo_game
 
-build-demo/tools/dev_server/brisklet_dev_server "$root/tools/demo" "$port" &
+# What the server offers: the demo data, with the demo game as a library.
+served="$root/build-demo/served"
+rm -rf "$served"
+cp -r "$root/tools/demo" "$served"
+mkdir -p "$served/libraries/brisklet/demo/demo-lib/1.0"
+cp build-demo/tools/demo/demo-game.jar "$served/libraries/brisklet/demo/demo-lib/1.0/demo-lib-1.0.jar"
+
+build-demo/tools/dev_server/brisklet_dev_server "$served" "$port" &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 
@@ -21,6 +28,17 @@ run="$root/run"
 mkdir -p "$run"
 cp build-demo/brisklet build-demo/libbrisklet_webview.so "$run/"
 cd "$run"
+
+# A first start gets a demo version to launch and the settings it needs; the
+# version's library comes from the server on the first launch.
+if [ ! -f brisklet.cfg ]; then
+  java=$(readlink -f "$(command -v java)")
+  printf '[BriskletNEW]\r\n第一次运行=假\r\n游戏名字=演示玩家\r\njava路径=%s\r\n最大内存=512\r\n' "$java" |
+    iconv -f UTF-8 -t GB18030 > brisklet.cfg
+fi
+mkdir -p ".minecraft/versions/Demo"
+cp "$root/tools/demo/Demo.json" ".minecraft/versions/Demo/Demo.json"
+cp "$root/build-demo/tools/demo/demo-game.jar" ".minecraft/versions/Demo/Demo.jar"
 
 if [ -n "${DISPLAY:-}" ]; then
   ./brisklet
