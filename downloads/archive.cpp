@@ -106,15 +106,10 @@ bool inflate_to(unzFile zip, int fd) {
       break;
     }
     if (n == 0) break;
-    for (int done = 0; done < n;) {
-      ssize_t w = ::write(fd, buffer.data() + done, size_t(n - done));
-      if (w <= 0) {
-        ok = false;
-        break;
-      }
-      done += int(w);
+    if (!write_all(fd, buffer.data(), size_t(n))) {
+      ok = false;
+      break;
     }
-    if (!ok) break;
   }
   return unzCloseCurrentFile(zip) == UNZ_OK && ok;  // a CRC mismatch fails here
 }

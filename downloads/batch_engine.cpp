@@ -43,13 +43,9 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   long status = 0;
   curl_easy_getinfo(job->easy.get(), CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status >= 300) return 0;
-  for (size_t done = 0; done < bytes;) {
-    ssize_t n = ::write(job->fd, data + done, bytes - done);
-    if (n <= 0) {
-      job->write_failed = true;
-      return 0;
-    }
-    done += size_t(n);
+  if (!write_all(job->fd, data, bytes)) {
+    job->write_failed = true;
+    return 0;
   }
   EVP_DigestUpdate(job->digest.get(), data, bytes);
   job->received += int64_t(bytes);

@@ -42,13 +42,9 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
     sink->started = true;
     sink->start = std::chrono::steady_clock::now();
   }
-  for (size_t done = 0; done < bytes;) {
-    ssize_t n = ::write(sink->fd, data + done, bytes - done);
-    if (n <= 0) {
-      sink->write_failed = true;
-      return 0;
-    }
-    done += size_t(n);
+  if (!write_all(sink->fd, data, bytes)) {
+    sink->write_failed = true;
+    return 0;
   }
   sink->received += int64_t(bytes);
   if (*sink->report) {

@@ -146,29 +146,9 @@ std::string JsonDoc::text_of(const Value* v, bool as_json) {
   return v->is_string() ? v->get<std::string>() : std::string();
 }
 
-const JsonDoc::Value* JsonDoc::find(std::string_view path, bool allow_root) const {
-  if (path.empty()) return allow_root ? &root_ : nullptr;
-  auto steps = split_path(path);
-  if (!steps) return nullptr;
-  const Value* v = &root_;
-  for (const Step& s : *steps) {
-    if (s.is_index) {
-      if (!v->is_array() || s.index >= v->size()) return nullptr;
-      v = &(*v)[s.index];
-    } else {
-      if (!v->is_object()) return nullptr;
-      auto it = v->find(s.member);
-      if (it == v->end()) return nullptr;
-      v = &*it;
-    }
-  }
-  return v;
-}
-
-// The value at path for writing: an existing one, or a member created in an
-// object that exists. Nothing otherwise.
-JsonDoc::Value* JsonDoc::find_for_write(std::string_view path) {
-  if (path.empty()) return &root_;
+// Walks the path from the root. With `create_last`, a missing last member of
+// an existing object is created; otherwise a missing step leads nowhere.
+JsonDoc::Value* JsonDoc::walk(std::string_view path, bool create_last) {
   auto steps = split_path(path);
   if (!steps) return nullptr;
   Value* v = &root_;
@@ -181,11 +161,20 @@ JsonDoc::Value* JsonDoc::find_for_write(std::string_view path) {
       if (!v->is_object()) return nullptr;
       auto it = v->find(s.member);
       if (it != v->end()) v = &*it;
-      else if (i + 1 == steps->size()) v = &(*v)[s.member];
+      else if (create_last && i + 1 == steps->size()) v = &(*v)[s.member];
       else return nullptr;
     }
   }
   return v;
+}
+
+const JsonDoc::Value* JsonDoc::find(std::string_view path, bool allow_root) const {
+  if (path.empty()) return allow_root ? &root_ : nullptr;
+  return const_cast<JsonDoc*>(this)->walk(path, false);  // a walk without creation changes nothing
+}
+
+JsonDoc::Value* JsonDoc::find_for_write(std::string_view path) {
+  return path.empty() ? &root_ : walk(path, true);
 }
 
 void JsonDoc::assign(std::string_view path, Value value) {

@@ -52,6 +52,7 @@ class JsonDoc {
   using Value = nlohmann::ordered_json;
   const Value* find(std::string_view path, bool allow_root) const;
   Value* find_for_write(std::string_view path);
+  Value* walk(std::string_view path, bool create_last);
   void assign(std::string_view path, Value value);
   static bool parse_value(std::string_view text, Value& out);
   static std::string text_of(const Value* v, bool as_json);

@@ -14,6 +14,9 @@ std::optional<std::string> read_file(const std::filesystem::path& file);
 // any step fails; the old file is then untouched.
 bool replace_file(const std::filesystem::path& file, const std::string& bytes);
 
+// Writes all the bytes to the descriptor; false when the system refuses.
+bool write_all(int fd, const char* data, size_t size);
+
 // A name for a temporary file in the same folder as `file`, unique in this process.
 std::filesystem::path temporary_sibling(const std::filesystem::path& file);
 

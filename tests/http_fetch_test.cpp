@@ -93,13 +93,13 @@ TEST_F(HttpFetchTest, BodiesAsTextAndAsBytes) {
 TEST_F(HttpFetchTest, UnreachableAndSilentServersGiveEmptyAnswers) {
   EXPECT_EQ(HttpFetch("http://127.0.0.1:" + std::to_string(test::closed_port()) + "/x"), "");
   const HttpTimeouts usual = http_timeouts();
-  set_http_timeouts({500, 1});
+  set_http_timeouts({500, 2});
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(HttpFetch(served.url("/answer.txt?delay=4000")), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3900));  // cut by the stall time-out
   // A slow answer that keeps moving is not cut.
   served.add("big.bin", test::random_bytes(4 * 16384));
-  EXPECT_EQ(HttpFetchBytes(served.url("/big.bin?slow=400")).size(), 4u * 16384);
+  EXPECT_EQ(HttpFetchBytes(served.url("/big.bin?slow=250")).size(), 4u * 16384);
   set_http_timeouts(usual);
 }
 

@@ -8,7 +8,7 @@
 namespace tk::driver {
 
 // The scripted answer when message boxes are scripted (the box is then recorded, not shown).
-std::optional<Answer> scripted_answer(const MessageBoxSpec& spec);
+std::optional<Answer> scripted_answer(const MessageBoxSpec& box);
 // The scripted result of the next file dialog, if one was set.
 std::optional<std::string> scripted_file_dialog();
 // A window was shown: runs the hooks waiting for its title.

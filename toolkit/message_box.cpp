@@ -9,9 +9,8 @@
 #include "toolkit/registry.h"
 
 namespace tk {
-namespace {
 
-std::vector<Answer> answers_of(Buttons set) {
+std::vector<Answer> button_answers(Buttons set) {
   switch (set) {
     case Buttons::ok: return {Answer::ok};
     case Buttons::ok_cancel: return {Answer::ok, Answer::cancel};
@@ -22,6 +21,8 @@ std::vector<Answer> answers_of(Buttons set) {
   }
   return {Answer::ok};
 }
+
+namespace {
 
 // The answer that closing the box gives: its cancel, else no, else the only button.
 Answer escape_answer(const std::vector<Answer>& answers) {
@@ -63,24 +64,24 @@ std::vector<std::string> button_texts(Buttons set) {
   return {"确认"};
 }
 
-Answer message_box(const MessageBoxSpec& spec) {
+Answer message_box(const MessageBoxSpec& request) {
   return on_ui([&] {
-    if (auto scripted = driver::scripted_answer(spec)) return *scripted;
-    const std::vector<Answer> answers = answers_of(spec.buttons);
-    std::vector<std::string> texts = button_texts(spec.buttons);
-    for (size_t i = 0; i < spec.own_texts.size() && i < texts.size(); ++i) texts[i] = spec.own_texts[i];
+    if (auto scripted = driver::scripted_answer(request)) return *scripted;
+    const std::vector<Answer> answers = button_answers(request.buttons);
+    std::vector<std::string> texts = button_texts(request.buttons);
+    for (size_t i = 0; i < request.own_texts.size() && i < texts.size(); ++i) texts[i] = request.own_texts[i];
 
-    QMessageBox box(qt_icon(spec.icon), QString::fromStdString(spec.title), QString::fromStdString(spec.text),
-                    QMessageBox::NoButton, find_window(spec.owner));
+    QMessageBox box(qt_icon(request.icon), QString::fromStdString(request.title), QString::fromStdString(request.text),
+                    QMessageBox::NoButton, find_window(request.owner));
     box.setWindowModality(Qt::ApplicationModal);
     std::vector<QPushButton*> buttons;
     for (const std::string& t : texts) buttons.push_back(box.addButton(QString::fromStdString(t), QMessageBox::ActionRole));
-    if (spec.default_button >= 1 && spec.default_button <= int(buttons.size()))
-      box.setDefaultButton(buttons[spec.default_button - 1]);
+    if (request.default_button >= 1 && request.default_button <= int(buttons.size()))
+      box.setDefaultButton(buttons[request.default_button - 1]);
     Answer on_escape = escape_answer(answers);
     for (size_t i = 0; i < answers.size(); ++i)
       if (answers[i] == on_escape) box.setEscapeButton(buttons[i]);
-    if (spec.icon != Icon::none) QApplication::beep();
+    if (request.icon != Icon::none) QApplication::beep();
     box.exec();
     for (size_t i = 0; i < buttons.size(); ++i)
       if (box.clickedButton() == buttons[i]) return answers[i];

@@ -23,25 +23,18 @@ std::vector<std::pair<std::string, std::function<void(WindowId)>>> shown_hooks;
 
 }  // namespace
 
-std::optional<Answer> scripted_answer(const MessageBoxSpec& spec) {
+std::optional<Answer> scripted_answer(const MessageBoxSpec& box) {
   if (!boxes_scripted) return std::nullopt;
-  std::vector<std::string> texts = button_texts(spec.buttons);
-  for (size_t i = 0; i < spec.own_texts.size() && i < texts.size(); ++i) texts[i] = spec.own_texts[i];
-  shown_boxes.push_back({spec.title, spec.text, texts, spec.icon});
+  std::vector<std::string> texts = button_texts(box.buttons);
+  for (size_t i = 0; i < box.own_texts.size() && i < texts.size(); ++i) texts[i] = box.own_texts[i];
+  shown_boxes.push_back({box.title, box.text, texts, box.icon});
   if (!answers.empty()) {
     Answer a = answers.front();
     answers.pop_front();
     return a;
   }
-  static const std::map<Buttons, std::vector<Answer>> sets = {
-      {Buttons::ok, {Answer::ok}},
-      {Buttons::ok_cancel, {Answer::ok, Answer::cancel}},
-      {Buttons::abort_retry_ignore, {Answer::abort, Answer::retry, Answer::ignore}},
-      {Buttons::yes_no_cancel, {Answer::yes, Answer::no, Answer::cancel}},
-      {Buttons::yes_no, {Answer::yes, Answer::no}},
-      {Buttons::retry_cancel, {Answer::retry, Answer::cancel}}};
-  const auto& set = sets.at(spec.buttons);
-  int d = spec.default_button >= 1 && spec.default_button <= int(set.size()) ? spec.default_button : 1;
+  const std::vector<Answer> set = button_answers(box.buttons);
+  int d = box.default_button >= 1 && box.default_button <= int(set.size()) ? box.default_button : 1;
   return set[d - 1];
 }
 

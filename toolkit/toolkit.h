@@ -173,9 +173,10 @@ struct MessageBoxSpec {
 };
 // Modal; returns the button pressed. Closing the box answers its cancel (or
 // no, or the only) button.
-Answer message_box(const MessageBoxSpec& spec);
-// The texts of a button set, in order.
+Answer message_box(const MessageBoxSpec& request);
+// The texts of a button set, and the answers of its buttons, in order.
 std::vector<std::string> button_texts(Buttons buttons);
+std::vector<Answer> button_answers(Buttons buttons);
 
 // `filter`: description and pattern pairs joined by "|", as "Java|java|Jar|*.jar".
 // The chosen path, or "" when cancelled.

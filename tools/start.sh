@@ -45,12 +45,9 @@ if [ -n "${DISPLAY:-}" ]; then
   exit
 fi
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$root/tools/xvfb.sh"
 trap 'kill $launcher $xvfb $server 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 ./brisklet &
 launcher=$!

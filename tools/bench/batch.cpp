@@ -6,17 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "downloads/batch_engine.h"
+#include "peak_memory.h"
 
-namespace {
-long peak_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-}  // namespace
+#include "downloads/batch_engine.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
@@ -25,10 +17,10 @@ int main(int argc, char** argv) {
   std::string url, name;
   while (list >> url >> name) items.push_back({name, url, std::filesystem::path(argv[2]) / name, {}});
   const int parallel = argc > 3 ? std::atoi(argv[3]) : brisklet::batch_parallel_transfers;
-  const long before = peak_kb();
+  const long before = peak_rss_kb();
   auto start = std::chrono::steady_clock::now();
   auto failed = brisklet::run_batch(items, {}, parallel);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%.3f %ld %zu\n", seconds, peak_kb() - before, failed.size());
+  std::printf("%.3f %ld %zu\n", seconds, peak_rss_kb() - before, failed.size());
   return failed.empty() ? 0 : 1;
 }

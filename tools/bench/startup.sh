@@ -10,13 +10,11 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --target bench_bare_window bench_launcher_startup >/dev/null
 runs=${RUNS:-15}
 
+xvfb=""
+trap 'kill $xvfb 2>/dev/null || true' EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  display=:$((200 + RANDOM % 100))
-  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true' EXIT
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  source "$root/tools/xvfb.sh"
+  start_xvfb
 fi
 
 rundir=$(mktemp -d)

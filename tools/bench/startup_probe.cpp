@@ -9,20 +9,14 @@
 #include <fstream>
 #include <string>
 
+#include "peak_memory.h"
+
 namespace {
 
 long long now_ns() {
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
   return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-long peak_rss_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
 }
 
 class FirstPaint : public QObject {
