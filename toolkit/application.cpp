@@ -20,8 +20,8 @@ std::atomic<bool> running{false};
 void map_fonts() {
   const QStringList sans = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "WenQuanYi Zen Hei",
                             "Droid Sans Fallback"};
-  const QStringList song = {"WenQuanYi Zen Hei", "Noto Serif CJK SC", "WenQuanYi Micro Hei",
-                            "Noto Sans CJK SC"};
+  // One font file serves both names: every further face costs start-up time and memory.
+  const QStringList song = {"WenQuanYi Micro Hei", "Noto Serif CJK SC", "WenQuanYi Zen Hei", "Noto Sans CJK SC"};
   QFont::insertSubstitutions("微软雅黑", sans);
   QFont::insertSubstitutions("宋体", song);
   QFont base("宋体");
@@ -67,8 +67,6 @@ QMessageBox { background: #f4f7fb; }
 }  // namespace
 
 void init(int argc, char** argv) {
-  // Needed by the web view, which may be loaded later; must precede the application.
-  QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   static int stored_argc = argc;
   application = new QApplication(stored_argc, argv);
   map_fonts();

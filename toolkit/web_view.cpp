@@ -3,12 +3,28 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <unistd.h>
 
 #include "toolkit/toolkit.h"
 
+// Qt's own hook for the context that the browser engine shares textures
+// through (exported by Qt Gui, declared in its private headers).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QOpenGLContext* qt_gl_global_share_context();
+
 namespace tk {
 namespace {
+
+// The browser engine needs a shared OpenGL context. Qt would make one when
+// the application starts, which costs every start a graphics driver's load;
+// it is made here, the first time a web view is wanted, instead.
+void share_opengl_context() {
+  if (qt_gl_global_share_context()) return;
+  auto* context = new QOpenGLContext(QCoreApplication::instance());
+  context->create();
+  qt_gl_set_global_share_context(context);
+}
 
 using CreateFn = QWidget* (*)(QWidget*, const char*);
 using NavigateFn = void (*)(QWidget*, const char*);
@@ -22,6 +38,7 @@ const Engine& engine() {
   static Engine loaded = [] {
     // Chromium's sandbox refuses to run as root; the view then runs without it.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    share_opengl_context();
     Engine e;
     const QStringList places = {QCoreApplication::applicationDirPath() + "/libbrisklet_webview.so",
                                 QStringLiteral(BRISKLET_MODULE_DIR "/libbrisklet_webview.so")};
