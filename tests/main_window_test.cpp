@@ -73,7 +73,11 @@ TEST_F(MainWindowTest, StartupCallsTheEntryPointsInOrder) {
   Recorder recorder;
   EntryPoints entry = recorder.entry_points();
   start(entry);
-  for (int i = 0; i < 200 && recorder.calls.size() < 7; ++i) tk::driver::process_events(5);
+  auto recorded = [&] {
+    std::lock_guard g(recorder.lock);
+    return recorder.calls.size();
+  };
+  for (int i = 0; i < 200 && recorded() < 7; ++i) tk::driver::process_events(5);
   std::lock_guard g(recorder.lock);
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"first_run", "natives", "skins", "sounds", "legacy_import",
                                                       "version_list", "update_check"}));
