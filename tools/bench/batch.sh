@@ -2,13 +2,10 @@
 # The batch engine against aria2c -j 16: the 1,120 files of the legacy sound
 # index (their real sizes, random content) from the development server with
 # 30 ms added to every answer. Also tries other numbers of transfers at once.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-cd "$root"
-bash tools/setup.sh >/dev/null
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target bench_batch brisklet_dev_server >/dev/null
+source "$(dirname "$0")/common.sh"
+build_bench bench_batch brisklet_dev_server
 work=$(mktemp -d)
+server=""
 trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 python3 - "$root/../shared/fixtures/vendor/legacy.json" "$work/served" <<'PY'
@@ -20,10 +17,7 @@ for name, entry in index.items():  # one file per name, as the sound folder hold
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f: f.write(os.urandom(entry["size"]))
 PY
-build-bench/tools/dev_server/brisklet_dev_server "$work/served" 0 > "$work/server.txt" &
-server=$!
-for _ in $(seq 50); do grep -q serving "$work/server.txt" && break; sleep 0.1; done
-base=$(sed -n 's/.* on \(http[^ ]*\)$/\1/p' "$work/server.txt")
+start_dev_server "$work/served"
 (cd "$work/served" && find . -type f | sed 's|^\./||' | sort) | while read -r f; do
   echo "$base/$f?delay=30 $f"
 done > "$work/list.txt"

@@ -2,14 +2,11 @@
 # Throughput of TransferToFile against the curl program (a 200 MB file from the
 # development server on 127.0.0.1), and of UnpackArchive against unzip (2,000
 # files, 100 MB), side by side in one run; medians of RUNS runs each.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-cd "$root"
-bash tools/setup.sh >/dev/null
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target bench_transfer bench_unpack brisklet_dev_server >/dev/null
+source "$(dirname "$0")/common.sh"
+build_bench bench_transfer bench_unpack brisklet_dev_server
 runs=${RUNS:-5}
 work=$(mktemp -d)
+server=""
 trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 mkdir -p "$work/served" "$work/out"
@@ -24,12 +21,9 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("dir%02d/file%04d.bin" % (i % 40, i), data[:50000])
 PY
 
-build-bench/tools/dev_server/brisklet_dev_server "$work/served" 0 > "$work/server.txt" &
-server=$!
-for _ in $(seq 50); do grep -q serving "$work/server.txt" && break; sleep 0.1; done
-url=$(sed -n 's/.* on \(http[^ ]*\)$/\1/p' "$work/server.txt")/big.bin
+start_dev_server "$work/served"
+url=$base/big.bin
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 ours=(); theirs=(); ours_unpack=(); theirs_unpack=()
 for _ in $(seq "$runs"); do
   ours+=("$(build-bench/tools/bench/bench_transfer "$url" "$work/out/ours.bin")")

@@ -2,12 +2,8 @@
 # Start-up time (process start to the first paint of the main window) and peak
 # memory after a second of idling: the launcher against a bare Qt window, both
 # built in one Release build, alternated over RUNS runs under Xvfb.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-cd "$root"
-bash tools/setup.sh >/dev/null
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target bench_bare_window bench_launcher_startup >/dev/null
+source "$(dirname "$0")/common.sh"
+build_bench bench_bare_window bench_launcher_startup
 runs=${RUNS:-15}
 
 xvfb=""
@@ -28,7 +24,6 @@ for _ in $(seq "$runs"); do
   measure "$root/build-bench/tools/bench/bench_bare_window" >> "$rundir/bare"
   measure "$root/build-bench/tools/bench/bench_launcher_startup" >> "$rundir/launcher"
 done
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 bare_ms=$(cut -d' ' -f1 "$rundir/bare" | median);     bare_kb=$(cut -d' ' -f2 "$rundir/bare" | median)
 launch_ms=$(cut -d' ' -f1 "$rundir/launcher" | median); launch_kb=$(cut -d' ' -f2 "$rundir/launcher" | median)
 rm -rf "$rundir"

@@ -1,0 +1,27 @@
+# Sourced by the benchmark scripts. Sets $root and enters it.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$root"
+
+# build_bench TARGET...: installs what is missing and builds the targets in
+# one Release build, build-bench/.
+build_bench() {
+  bash tools/setup.sh >/dev/null
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-bench --target "$@" >/dev/null
+}
+
+# start_dev_server FOLDER: serves FOLDER on a free port of 127.0.0.1; sets
+# $server to its pid and $base to its address.
+start_dev_server() {
+  local announced
+  announced=$(mktemp)
+  build-bench/tools/dev_server/brisklet_dev_server "$1" 0 > "$announced" &
+  server=$!
+  for _ in $(seq 50); do grep -q serving "$announced" && break; sleep 0.1; done
+  base=$(sed -n 's/.* on \(http[^ ]*\)$/\1/p' "$announced")
+  rm -f "$announced"
+}
+
+# median: the median of the numbers on standard input, one a line.
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
