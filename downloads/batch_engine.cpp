@@ -5,10 +5,10 @@
 #include <deque>
 #include <fcntl.h>
 #include <memory>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include "downloads/curl_session.h"
+#include "downloads/sha1_digest.h"
 #include "shell/file_io.h"
 
 namespace brisklet {
@@ -18,10 +18,6 @@ constexpr int extra_tries = 2;
 
 const std::vector<std::string> request_lines = {"Accept: */*", "Accept-Language: zh-cn", "Pragma: no-cache",
                                                 "Cache-Control: no-cache"};
-
-struct DigestDeleter {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
 
 // One file on its way: its handle, its temporary file and its running digest.
 struct Job {
@@ -33,7 +29,7 @@ struct Job {
   int fd = -1;
   bool write_failed = false;
   int64_t received = 0;
-  std::unique_ptr<EVP_MD_CTX, DigestDeleter> digest;
+  Sha1Digest digest;
   const BatchEvents* events = nullptr;
 };
 
@@ -41,33 +37,20 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   auto* job = static_cast<Job*>(userdata);
   const size_t bytes = size * count;
   long status = 0;
-  curl_easy_getinfo(job->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  curl().easy_getinfo(job->easy.get(), CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status >= 300) return 0;
   if (!write_all(job->fd, data, bytes)) {
     job->write_failed = true;
     return 0;
   }
-  EVP_DigestUpdate(job->digest.get(), data, bytes);
+  sha1_update(job->digest.get(), data, bytes);
   job->received += int64_t(bytes);
   if (job->events->progress) {
     curl_off_t total = -1;
-    curl_easy_getinfo(job->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    curl().easy_getinfo(job->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
     job->events->progress(*job->item, total > 0 ? total : 0, job->received);
   }
   return bytes;
-}
-
-std::string hex_digest(EVP_MD_CTX* ctx) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(ctx, md, &length);
-  std::string hex;
-  char byte[3];
-  for (unsigned i = 0; i < length; ++i) {
-    std::snprintf(byte, sizeof byte, "%02x", md[i]);
-    hex += byte;
-  }
-  return hex;
 }
 
 // Opens a fresh temporary file and handle for the job; false (with nothing
@@ -90,17 +73,16 @@ bool try_begin(Job& job, CURLM* multi) {
   if (job.fd < 0) return false;
   job.write_failed = false;
   job.received = 0;
-  job.digest.reset(EVP_MD_CTX_new());
-  EVP_DigestInit_ex(job.digest.get(), EVP_sha1(), nullptr);
+  job.digest = new_sha1_digest();
   job.easy = new_request(job.item->url);
   if (!job.easy) return false;
   job.headers = header_list(request_lines);
   CURL* c = job.easy.get();
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, job.headers.get());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &job);
-  curl_easy_setopt(c, CURLOPT_PRIVATE, &job);
-  return curl_multi_add_handle(multi, c) == CURLM_OK;
+  curl().easy_setopt(c, CURLOPT_HTTPHEADER, job.headers.get());
+  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
+  curl().easy_setopt(c, CURLOPT_WRITEDATA, &job);
+  curl().easy_setopt(c, CURLOPT_PRIVATE, &job);
+  return curl().multi_add_handle(multi, c) == CURLM_OK;
 }
 
 enum class Verdict { done, retry, failed };
@@ -110,16 +92,16 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   CURL* c = job.easy.get();
   long status = 0;
   curl_off_t announced = -1;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-  curl_multi_remove_handle(multi, c);
+  curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  curl().easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  curl().multi_remove_handle(multi, c);
   job.easy.reset();
   bool closed = ::close(job.fd) == 0;
   job.fd = -1;
   bool complete = closed && code == CURLE_OK && status >= 200 && status < 300 && !job.write_failed &&
                   (announced < 0 || job.received == announced);
   if (complete && !job.item->sha1s.empty()) {
-    const std::string got = hex_digest(job.digest.get());
+    const std::string got = sha1_hex(job.digest.get());
     complete = std::find(job.item->sha1s.begin(), job.item->sha1s.end(), got) != job.item->sha1s.end();
   }
   if (complete && std::rename(job.temp.c_str(), job.item->target.c_str()) == 0) return Verdict::done;
@@ -135,8 +117,15 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
 
 std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events, int parallel) {
   std::vector<std::string> failed;
-  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
-  curl_multi_setopt(multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, long(parallel));
+  if (!curl().loaded) {  // nothing can be fetched
+    for (size_t i = 0; i < items.size(); ++i) {
+      failed.push_back(items[i].name);
+      if (events.finished) events.finished(i + 1, items.size());
+    }
+    return failed;
+  }
+  CurlMulti multi(curl().multi_init());
+  curl().multi_setopt(multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, long(parallel));
   std::deque<Job> jobs;  // stable addresses: handles point at their job
   std::vector<Job*> idle;
   size_t next = 0, finished = 0;
@@ -168,12 +157,12 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
   start_next();
   for (;;) {
     int running = 0;
-    curl_multi_perform(multi.get(), &running);
+    curl().multi_perform(multi.get(), &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+    while (CURLMsg* msg = curl().multi_info_read(multi.get(), &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Job* job = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+      curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
       switch (finish(*job, multi.get(), msg->data.result)) {
         case Verdict::done:
           if (events.finished) events.finished(++finished, items.size());
@@ -189,8 +178,8 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
     }
     start_next();
     if (jobs.size() == idle.size() && next == items.size()) break;  // every file judged
-    curl_multi_perform(multi.get(), &running);  // new handles connect now, not after the wait
-    curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
+    curl().multi_perform(multi.get(), &running);  // new handles connect now, not after the wait
+    curl().multi_poll(multi.get(), nullptr, 0, 100, nullptr);
   }
   return failed;
 }

@@ -1,7 +1,5 @@
 #include "downloads/curl_session.h"
 
-#include <mutex>
-
 #include "downloads/url_parts.h"
 #include "shell/event_pump.h"
 
@@ -10,10 +8,6 @@ namespace {
 
 std::atomic<int> connect_ms{18000};
 std::atomic<int> stall_seconds{18};
-
-struct CurlMultiDeleter {
-  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
-};
 
 constexpr int poll_interval_ms = 15;  // how often windows get their turn while a request waits
 
@@ -27,43 +21,43 @@ void set_http_timeouts(HttpTimeouts timeouts) {
 }
 
 CurlEasy new_request(const std::string& url) {
-  static std::once_flag global_init;
-  std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CurlEasy easy(curl_easy_init());
+  if (!curl().loaded) return nullptr;
+  CurlEasy easy(curl().easy_init());
   if (!easy) return easy;
   CURL* c = easy.get();
-  curl_easy_setopt(c, CURLOPT_URL, UrlForClient(url).c_str());
-  curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);  // "//briskletnew/…" stays as written
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(connect_ms));
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(stall_seconds));
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(c, CURLOPT_URL, UrlForClient(url).c_str());
+  curl().easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);  // "//briskletnew/…" stays as written
+  curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(connect_ms));
+  curl().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(stall_seconds));
+  curl().easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl().easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   return easy;
 }
 
 CurlList header_list(const std::vector<std::string>& lines) {
   curl_slist* list = nullptr;
-  for (const std::string& line : lines) list = curl_slist_append(list, line.c_str());
+  if (!curl().loaded) return nullptr;
+  for (const std::string& line : lines) list = curl().slist_append(list, line.c_str());
   return CurlList(list);
 }
 
 CURLcode perform(CURL* easy, const std::atomic<bool>* cancel) {
-  std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
-  if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  CurlMulti multi(curl().multi_init());
+  if (!multi || curl().multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_OK;
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+    if (curl().multi_perform(multi.get(), &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
     if (running == 0) {
       int left = 0;
-      CURLMsg* msg = curl_multi_info_read(multi.get(), &left);
+      CURLMsg* msg = curl().multi_info_read(multi.get(), &left);
       result = msg && msg->msg == CURLMSG_DONE ? msg->data.result : CURLE_RECV_ERROR;
       break;
     }
@@ -71,10 +65,10 @@ CURLcode perform(CURL* easy, const std::atomic<bool>* cancel) {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    curl_multi_poll(multi.get(), nullptr, 0, poll_interval_ms, nullptr);
+    curl().multi_poll(multi.get(), nullptr, 0, poll_interval_ms, nullptr);
     pump_events();
   }
-  curl_multi_remove_handle(multi.get(), easy);
+  curl().multi_remove_handle(multi.get(), easy);
   return result;
 }
 

@@ -3,22 +3,28 @@
 // redirects, no caching, and a run loop that keeps the caller's windows
 // responsive and can be cancelled.
 #include <atomic>
-#include <curl/curl.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "downloads/curl_library.h"
+
 namespace brisklet {
 
 struct CurlEasyDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const { curl().easy_cleanup(c); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 
 struct CurlListDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { curl().slist_free_all(l); }
 };
 using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
+
+struct CurlMultiDeleter {
+  void operator()(CURLM* m) const { curl().multi_cleanup(m); }
+};
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
 
 // 18 s to connect, and 18 s without any byte received or sent; a slow but
 // moving answer is never cut. Tests shorten them.
@@ -29,7 +35,8 @@ struct HttpTimeouts {
 HttpTimeouts http_timeouts();
 void set_http_timeouts(HttpTimeouts timeouts);
 
-// A handle for `url` with the shared options set; null when libcurl fails.
+// A handle for `url` with the shared options set; null when libcurl fails
+// or cannot be opened.
 CurlEasy new_request(const std::string& url);
 
 // Header lines (each "Name: value") as libcurl's list.

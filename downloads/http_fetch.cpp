@@ -71,20 +71,20 @@ std::string HttpFetchBytes(const std::string& url, const HttpOptions& options) {
   std::vector<std::string> lines = split_lines(headers);
   lines.push_back("Expect:");  // send a POST body at once, as a browser does
   CurlList list = header_list(lines);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
-  curl_easy_setopt(c, CURLOPT_USERAGENT, user_agent);
-  if (!options.proxy.empty()) curl_easy_setopt(c, CURLOPT_PROXY, ("http://" + options.proxy).c_str());
-  else curl_easy_setopt(c, CURLOPT_PROXY, "");  // a direct connection, whatever the environment says
+  curl().easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+  curl().easy_setopt(c, CURLOPT_USERAGENT, user_agent);
+  if (!options.proxy.empty()) curl().easy_setopt(c, CURLOPT_PROXY, ("http://" + options.proxy).c_str());
+  else curl().easy_setopt(c, CURLOPT_PROXY, "");  // a direct connection, whatever the environment says
   if (is_post(options.method)) {
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, options.body.data());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(options.body.size()));
+    curl().easy_setopt(c, CURLOPT_POST, 1L);
+    curl().easy_setopt(c, CURLOPT_POSTFIELDS, options.body.data());
+    curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(options.body.size()));
   }
   std::string body, header_block;
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, append_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, collect_header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &header_block);
+  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_body);
+  curl().easy_setopt(c, CURLOPT_WRITEDATA, &body);
+  curl().easy_setopt(c, CURLOPT_HEADERFUNCTION, collect_header);
+  curl().easy_setopt(c, CURLOPT_HEADERDATA, &header_block);
   perform(c);  // a failure leaves what was read so far, as the callers expect
   if (options.response_headers) *options.response_headers = header_block;
   return body;

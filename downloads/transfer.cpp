@@ -36,7 +36,7 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   auto* sink = static_cast<Sink*>(userdata);
   const size_t bytes = size * count;
   long status = 0;
-  curl_easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
+  curl().easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status >= 300) return 0;  // an error page is not the file
   if (!sink->started) {
     sink->started = true;
@@ -49,7 +49,7 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   sink->received += int64_t(bytes);
   if (*sink->report) {
     curl_off_t announced = -1;
-    curl_easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl().easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sink->start).count();
     (*sink->report)(saturate(announced > 0 ? announced : 0), saturate(sink->received), ms == 0 ? 10 : saturate(ms));
   }
@@ -60,7 +60,7 @@ std::string describe(CURLcode code, long status, bool write_failed) {
   if (write_failed) return "写入文件失败";
   if (status != 0 && (status < 200 || status >= 300)) return "服务器返回错误 " + std::to_string(status);
   if (code == CURLE_ABORTED_BY_CALLBACK) return "下载已取消";
-  return curl_easy_strerror(code);
+  return curl().easy_strerror(code);
 }
 
 }  // namespace
@@ -86,15 +86,15 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
   sink.report = &report;
   CurlList headers = header_list(request_lines);
   CURL* c = request.get();
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, chunk_size);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl().easy_setopt(c, CURLOPT_BUFFERSIZE, chunk_size);
+  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
+  curl().easy_setopt(c, CURLOPT_WRITEDATA, &sink);
 
   CURLcode code = perform(c, cancel);
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+  curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
   curl_off_t announced = -1;
-  curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  curl().easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   result.total = announced > 0 ? announced : 0;
   result.received = sink.received;
 

@@ -3,8 +3,34 @@
 #include <libsecret/secret.h>
 #include <random>
 
+#include "shell/shared_library.h"
+
 namespace brisklet {
 namespace {
+
+struct Secret {
+  bool loaded = false;
+  decltype(&secret_password_store_sync) store;
+  decltype(&secret_password_lookup_sync) lookup;
+  decltype(&secret_password_clear_sync) clear;
+  decltype(&secret_password_free) free;
+};
+
+Secret open_secret() {
+  Secret s{};
+  void* library = open_shared_library("libsecret-1.so.0");
+  s.loaded = library && find_function(library, "secret_password_store_sync", s.store) &&
+             find_function(library, "secret_password_lookup_sync", s.lookup) &&
+             find_function(library, "secret_password_clear_sync", s.clear) &&
+             find_function(library, "secret_password_free", s.free);
+  return s;
+}
+
+// libsecret, opened on first use: it brings GIO and its own crypto library.
+const Secret& secret() {
+  static const Secret library = open_secret();
+  return library;
+}
 
 const SecretSchema* schema() {
   static const SecretSchema s = {"net.brisklet.Login",
@@ -25,9 +51,10 @@ std::string new_entry_id() {
 }  // namespace
 
 std::optional<std::string> keyring_store(const std::string& password) {
+  if (!secret().loaded) return std::nullopt;
   const std::string id = new_entry_id();
   GError* error = nullptr;
-  gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Brisklet 账号密码",
+  gboolean stored = secret().store(schema(), SECRET_COLLECTION_DEFAULT, "Brisklet 账号密码",
                                                password.c_str(), nullptr, &error, "login-id", id.c_str(), nullptr);
   if (error) g_error_free(error);
   if (!stored) return std::nullopt;
@@ -35,18 +62,20 @@ std::optional<std::string> keyring_store(const std::string& password) {
 }
 
 std::optional<std::string> keyring_lookup(const std::string& entry_id) {
+  if (!secret().loaded) return std::nullopt;
   GError* error = nullptr;
-  gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "login-id", entry_id.c_str(), nullptr);
+  gchar* found = secret().lookup(schema(), nullptr, &error, "login-id", entry_id.c_str(), nullptr);
   if (error) g_error_free(error);
-  if (!secret) return std::nullopt;
-  std::string password = secret;
-  secret_password_free(secret);
+  if (!found) return std::nullopt;
+  std::string password = found;
+  secret().free(found);
   return password;
 }
 
 void keyring_remove(const std::string& entry_id) {
+  if (!secret().loaded) return;
   GError* error = nullptr;
-  secret_password_clear_sync(schema(), nullptr, &error, "login-id", entry_id.c_str(), nullptr);
+  secret().clear(schema(), nullptr, &error, "login-id", entry_id.c_str(), nullptr);
   if (error) g_error_free(error);
 }
 

@@ -34,11 +34,11 @@ std::string authenticate(const Addresses& addresses, const std::string& email, c
   CurlList headers = header_list({"Content-Type: application/json", "charset: UTF-8", "Expect:"});
   std::string answer;
   CURL* c = request.get();
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, append_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer);
+  curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl().easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+  curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_body);
+  curl().easy_setopt(c, CURLOPT_WRITEDATA, &answer);
   perform(c);
   return answer;
 }

@@ -1,0 +1,76 @@
+#include "downloads/sha1_digest.h"
+
+#include <cstdio>
+#include <openssl/evp.h>
+
+#include "shell/shared_library.h"
+
+namespace brisklet {
+
+struct Sha1State {
+  EVP_MD_CTX* context;
+};
+
+namespace {
+
+struct Crypto {
+  bool loaded = false;
+  decltype(&EVP_MD_CTX_new) md_ctx_new;
+  decltype(&EVP_MD_CTX_free) md_ctx_free;
+  decltype(&EVP_sha1) sha1;
+  decltype(&EVP_DigestInit_ex) digest_init;
+  decltype(&EVP_DigestUpdate) digest_update;
+  decltype(&EVP_DigestFinal_ex) digest_final;
+};
+
+Crypto open_crypto() {
+  Crypto c{};
+  void* library = open_shared_library("libcrypto.so.3");
+  c.loaded = library && find_function(library, "EVP_MD_CTX_new", c.md_ctx_new) &&
+             find_function(library, "EVP_MD_CTX_free", c.md_ctx_free) &&
+             find_function(library, "EVP_sha1", c.sha1) &&
+             find_function(library, "EVP_DigestInit_ex", c.digest_init) &&
+             find_function(library, "EVP_DigestUpdate", c.digest_update) &&
+             find_function(library, "EVP_DigestFinal_ex", c.digest_final);
+  return c;
+}
+
+const Crypto& crypto() {
+  static const Crypto library = open_crypto();
+  return library;
+}
+
+}  // namespace
+
+void Sha1StateDeleter::operator()(Sha1State* state) const {
+  crypto().md_ctx_free(state->context);
+  delete state;
+}
+
+Sha1Digest new_sha1_digest() {
+  if (!crypto().loaded) return nullptr;
+  EVP_MD_CTX* context = crypto().md_ctx_new();
+  if (!context) return nullptr;
+  Sha1Digest digest(new Sha1State{context});
+  if (crypto().digest_init(context, crypto().sha1(), nullptr) != 1) return nullptr;
+  return digest;
+}
+
+void sha1_update(Sha1State* digest, const void* data, size_t bytes) {
+  if (digest) crypto().digest_update(digest->context, data, bytes);
+}
+
+std::string sha1_hex(Sha1State* digest) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!digest || crypto().digest_final(digest->context, md, &length) != 1) return "";
+  std::string hex;
+  char byte[3];
+  for (unsigned i = 0; i < length; ++i) {
+    std::snprintf(byte, sizeof byte, "%02x", md[i]);
+    hex += byte;
+  }
+  return hex;
+}
+
+}  // namespace brisklet

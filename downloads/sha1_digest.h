@@ -1,0 +1,21 @@
+#pragma once
+// A running SHA-1 digest over libcrypto, which is opened on first use.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace brisklet {
+
+struct Sha1State;
+struct Sha1StateDeleter {
+  void operator()(Sha1State* state) const;
+};
+using Sha1Digest = std::unique_ptr<Sha1State, Sha1StateDeleter>;
+
+// A fresh digest; null when libcrypto cannot be opened.
+Sha1Digest new_sha1_digest();
+void sha1_update(Sha1State* digest, const void* data, size_t bytes);
+// The digest in lower-case hex; empty for a null digest.
+std::string sha1_hex(Sha1State* digest);
+
+}  // namespace brisklet

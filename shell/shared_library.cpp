@@ -1,0 +1,13 @@
+#include "shell/shared_library.h"
+
+#include <cstdio>
+
+namespace brisklet {
+
+void* open_shared_library(const char* soname) {
+  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (!library) std::fprintf(stderr, "brisklet: %s\n", dlerror());
+  return library;
+}
+
+}  // namespace brisklet
