@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -276,4 +279,43 @@ TEST_F(Toolkit, LinkLabelsKeepTheirTarget) {
   set_link_target(link, "https://example.invalid/");
   EXPECT_EQ(driver::link_target(link), "https://example.invalid/");
   EXPECT_EQ(driver::kind(link), ControlKind::link);
+}
+
+TEST_F(Toolkit, BackgroundPicturesDecodeWhateverTheirFormat) {
+  const QColor colour(200, 40, 60);
+  QImage solid(40, 30, QImage::Format_RGB32);
+  solid.fill(colour);
+  auto encoded = [&](const char* format) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    solid.save(&buffer, format);
+    return buffer.data().toStdString();
+  };
+  const QColor plain(240, 240, 240);  // what a window without a picture shows
+  struct Case {
+    std::string name;
+    Picture picture;
+    QColor expected;
+  };
+  const std::vector<Case> cases = {
+      {"png", encoded("PNG"), colour},
+      {"jpeg", encoded("JPG"), colour},
+      {"bmp", encoded("BMP"), colour},
+      {"ppm, found by probing", encoded("PPM"), colour},
+      {"bmp signature, no picture", "BM not a picture at all", plain},
+      {"empty", "", plain},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    WindowId w = create_window(0, "picture", 40, 30);
+    attach_frame(w, c.picture, 0xFF000000, 0);
+    show_window(w, 0);
+    const std::string shot = dir.filePath("shot.png").toStdString();
+    ASSERT_TRUE(driver::save_screenshot(w, shot)) << c.name;
+    const QColor seen = QImage(QString::fromStdString(shot)).pixelColor(20, 15);
+    EXPECT_NEAR(seen.red(), c.expected.red(), 8) << c.name;
+    EXPECT_NEAR(seen.green(), c.expected.green(), 8) << c.name;
+    EXPECT_NEAR(seen.blue(), c.expected.blue(), 8) << c.name;
+    close_window(w);
+  }
 }

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "toolkit/picture.h"
 #include "toolkit/toolkit.h"
 
 namespace tk {
@@ -71,7 +72,7 @@ void init(int argc, char** argv) {
   application = new QApplication(stored_argc, argv);
   map_fonts();
   application->setStyleSheet(default_look);
-  application->setWindowIcon(QIcon(":/icon.png"));
+  application->setWindowIcon(QIcon(decode_picture(builtin_picture("icon.png"))));
   running = true;
   QObject::connect(application, &QCoreApplication::aboutToQuit, [] { running = false; });
 }

@@ -14,11 +14,11 @@
 
 #include "toolkit/control_widgets.h"
 #include "toolkit/frame_window.h"
+#include "toolkit/picture.h"
 #include "toolkit/registry.h"
 
 namespace tk {
 
-QPixmap decode_picture(const Picture& picture);
 QColor to_qcolor(Argb c);
 QWidget* create_web_view(QWidget* parent, const std::string& address);
 void navigate_web_view(QWidget* view, const std::string& address);

@@ -1,18 +1,11 @@
 // Window operations of the toolkit contract.
 #include <QEventLoop>
-#include <QPixmap>
 
 #include "toolkit/frame_window.h"
+#include "toolkit/picture.h"
 #include "toolkit/registry.h"
 
 namespace tk {
-
-QPixmap decode_picture(const Picture& picture) {
-  QPixmap pixmap;
-  if (!picture.empty())
-    pixmap.loadFromData(reinterpret_cast<const uchar*>(picture.data()), static_cast<uint>(picture.size()));
-  return pixmap;
-}
 
 QColor to_qcolor(Argb c) { return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF), int(c >> 24)); }
 
