@@ -39,8 +39,8 @@ CurlEasy new_request(const std::string& url) {
 }
 
 CurlList header_list(const std::vector<std::string>& lines) {
-  curl_slist* list = nullptr;
   if (!curl().loaded) return nullptr;
+  curl_slist* list = nullptr;
   for (const std::string& line : lines) list = curl().slist_append(list, line.c_str());
   return CurlList(list);
 }
