@@ -45,6 +45,11 @@ CurlList header_list(const std::vector<std::string>& lines) {
   return CurlList(list);
 }
 
+size_t append_to_string(char* data, size_t size, size_t count, void* text) {
+  static_cast<std::string*>(text)->append(data, size * count);
+  return size * count;
+}
+
 CURLcode perform(CURL* easy, const std::atomic<bool>* cancel) {
   CurlMulti multi(curl().multi_init());
   if (!multi || curl().multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;

@@ -42,6 +42,10 @@ CurlEasy new_request(const std::string& url);
 // Header lines (each "Name: value") as libcurl's list.
 CurlList header_list(const std::vector<std::string>& lines);
 
+// A write callback that appends what arrives to the std::string its data
+// pointer names.
+size_t append_to_string(char* data, size_t size, size_t count, void* text);
+
 // Performs the request. Between waits for data the calling thread's window
 // events are handled; `cancel` set by another thread aborts the request.
 CURLcode perform(CURL* easy, const std::atomic<bool>* cancel = nullptr);

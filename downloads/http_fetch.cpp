@@ -1,9 +1,8 @@
 #include "downloads/http_fetch.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "downloads/curl_session.h"
+#include "shell/ascii_case.h"
+#include "shell/text_split.h"
 
 namespace brisklet {
 namespace {
@@ -13,17 +12,12 @@ const char* const default_accept =
     "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
-bool is_post(const std::string& method) { return lower(method) == "post"; }
+bool is_post(const std::string& method) { return equal_ignoring_case(method, "post"); }
 
 // Adds the default lines the caller's text lacks, then the POST lines.
 std::string complete_headers(const std::string& url, const HttpOptions& options) {
   std::string text = options.extra_headers ? *options.extra_headers : std::string();
-  auto missing = [&](const char* name) { return lower(text).find(lower(name)) == std::string::npos; };
+  auto missing = [&](const char* name) { return ascii_lower(text).find(ascii_lower(name)) == std::string::npos; };
   if (missing("Accept: ")) text += default_accept;
   if (missing("Referer: ")) text += "Referer: " + url + "\r\n";
   if (missing("Accept-Language: ")) text += "Accept-Language: zh-cn\r\n";
@@ -32,23 +26,6 @@ std::string complete_headers(const std::string& url, const HttpOptions& options)
     text += "Content-Length: " + std::to_string(options.body.size()) + "\r\n";
   }
   return text;
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
-    if (end > pos) lines.push_back(text.substr(pos, end - pos));
-    pos = end + 2;
-  }
-  return lines;
-}
-
-size_t append_body(char* data, size_t size, size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
-  return size * count;
 }
 
 // Keeps the header block of the last answer (after any redirect).
@@ -68,7 +45,7 @@ std::string HttpFetchBytes(const std::string& url, const HttpOptions& options) {
   CURL* c = request.get();
   const std::string headers = complete_headers(url, options);
   if (options.extra_headers) *options.extra_headers = headers;
-  std::vector<std::string> lines = split_lines(headers);
+  std::vector<std::string> lines = split_skipping_empty(headers, "\r\n");
   lines.push_back("Expect:");  // send a POST body at once, as a browser does
   CurlList list = header_list(lines);
   curl().easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
@@ -81,7 +58,7 @@ std::string HttpFetchBytes(const std::string& url, const HttpOptions& options) {
     curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(options.body.size()));
   }
   std::string body, header_block;
-  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_body);
+  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_to_string);
   curl().easy_setopt(c, CURLOPT_WRITEDATA, &body);
   curl().easy_setopt(c, CURLOPT_HEADERFUNCTION, collect_header);
   curl().easy_setopt(c, CURLOPT_HEADERDATA, &header_block);

@@ -1,18 +1,14 @@
 #include "downloads/url_parts.h"
 
-#include <algorithm>
 #include <cctype>
+
+#include "shell/ascii_case.h"
 
 namespace brisklet {
 namespace {
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
-bool starts_with_ignoring_case(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && lower(s.substr(0, prefix.size())) == prefix;
+bool starts_with_ignoring_case(const std::string& s, std::string_view prefix) {
+  return equal_ignoring_case(std::string_view(s).substr(0, prefix.size()), prefix);
 }
 
 size_t scheme_length(const std::string& url) {
@@ -33,7 +29,7 @@ bool UrlIsHttps(const std::string& url) { return scheme_length(url) == 8; }
 
 std::string UrlHost(const std::string& url) {
   std::string part = host_and_port(url);
-  return lower(part.substr(0, part.find(':')));
+  return ascii_lower(part.substr(0, part.find(':')));
 }
 
 int UrlPort(const std::string& url) {
@@ -48,7 +44,7 @@ int UrlPort(const std::string& url) {
 
 std::string UrlPath(const std::string& url) {
   const std::string host = UrlHost(url);
-  size_t at = lower(url).find(host);
+  size_t at = ascii_lower(url).find(host);
   size_t slash = at == std::string::npos ? std::string::npos : url.find('/', at);
   return slash == std::string::npos ? "/" : url.substr(slash);
 }

@@ -1,6 +1,7 @@
 #include "launch/launch_command.h"
 
 #include "shell/dir_layout.h"
+#include "shell/text_split.h"
 
 namespace brisklet {
 namespace {
@@ -8,18 +9,6 @@ namespace {
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
-}
-
-std::vector<std::string> split_at_spaces(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
 }
 
 }  // namespace
@@ -71,7 +60,7 @@ std::vector<std::string> manifest_command(const LaunchInputs& in, const Manifest
                                    "-cp",
                                    info.class_path};
   if (!info.main_class.empty()) argv.push_back(info.main_class);
-  for (const std::string& piece : split_at_spaces(info.arguments_template)) argv.push_back(fill_placeholders(piece, in));
+  for (const std::string& piece : split_skipping_empty(info.arguments_template, " ")) argv.push_back(fill_placeholders(piece, in));
   return argv;
 }
 

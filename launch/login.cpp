@@ -15,11 +15,6 @@ std::string json_string_content(const std::string& text) {
   return quoted.substr(1, quoted.size() - 2);
 }
 
-size_t append_body(char* data, size_t size, size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
-  return size * count;
-}
-
 }  // namespace
 
 std::string authentication_body(const std::string& email, const std::string& password) {
@@ -37,7 +32,7 @@ std::string authenticate(const Addresses& addresses, const std::string& email, c
   curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl().easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
   curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_body);
+  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_to_string);
   curl().easy_setopt(c, CURLOPT_WRITEDATA, &answer);
   perform(c);
   return answer;

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "shell/ascii_case.h"
 #include "shell/dir_layout.h"
 
 namespace brisklet {
 namespace {
 
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Ascending without regard to ASCII letter case; names equal but for case
 // keep a fixed order by their bytes.
 bool name_before(const std::string& a, const std::string& b) {
   auto folded_less = [](char x, char y) {
-    return static_cast<unsigned char>(fold(x)) < static_cast<unsigned char>(fold(y));
+    return static_cast<unsigned char>(ascii_lower(x)) < static_cast<unsigned char>(ascii_lower(y));
   };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less)) return true;
   if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less)) return false;

@@ -4,15 +4,14 @@
 #include <random>
 #include <vector>
 
+#include "shell/ascii_case.h"
 #include "shell/settings_store.h"
 
 namespace brisklet {
 namespace {
 
 bool has_jpg_extension(const std::filesystem::path& file) {
-  std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".jpg";
+  return equal_ignoring_case(file.extension().string(), ".jpg");
 }
 
 std::vector<std::filesystem::path> skin_pictures(const std::filesystem::path& folder) {

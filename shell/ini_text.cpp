@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shell/ascii_case.h"
 #include "shell/text_codec.h"
 
 namespace brisklet {
@@ -32,15 +33,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  return true;
 }
 
 // The text of a line in UTF-8 (names in UTF-8 never hold ASCII bytes inside a
@@ -79,7 +71,7 @@ std::optional<SectionSpan> find_section(const std::string& bytes, const std::vec
                                         std::string_view section) {
   for (size_t i = 0; i < lines.size(); ++i) {
     auto name = section_name(line_text(bytes, lines[i]));
-    if (!name || !same_name(*name, section)) continue;
+    if (!name || !equal_ignoring_case(*name, section)) continue;
     size_t end = i + 1;
     while (end < lines.size() && !section_name(line_text(bytes, lines[end]))) ++end;
     return SectionSpan{i, end};
@@ -92,7 +84,7 @@ std::optional<size_t> find_key(const std::string& bytes, const std::vector<Line>
   for (size_t i = span.header + 1; i < span.end; ++i) {
     std::string text = line_text(bytes, lines[i]);
     auto kv = key_line(text);
-    if (kv && same_name(kv->key, key)) return i;
+    if (kv && equal_ignoring_case(kv->key, key)) return i;
   }
   return std::nullopt;
 }

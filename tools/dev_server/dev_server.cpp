@@ -7,15 +7,12 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include "shell/ascii_case.h"
+
 namespace brisklet::dev {
 namespace {
 
 constexpr size_t chunk = 16384;
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
 
 int query_number(const httplib::Request& request, const char* name, int fallback) {
   return request.has_param(name) ? std::atoi(request.get_param_value(name).c_str()) : fallback;
@@ -29,12 +26,12 @@ void pause_ms(int ms) {
 
 std::string ReceivedRequest::header(const std::string& name) const {
   for (const auto& [k, v] : headers)
-    if (lower(k) == lower(name)) return v;
+    if (equal_ignoring_case(k, name)) return v;
   return {};
 }
 
 int ReceivedRequest::count(const std::string& name) const {
-  return int(std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return lower(h.first) == lower(name); }));
+  return int(std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return equal_ignoring_case(h.first, name); }));
 }
 
 DevServer::DevServer(std::string root_folder) : root_(std::move(root_folder)), server_(new httplib::Server) {
