@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 namespace brisklet {
 namespace {

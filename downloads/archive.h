@@ -2,7 +2,7 @@
 // ZIP extraction confined to a folder, and creation of nested folders.
 #include <string>
 
-#include "shell/dir_layout.h"
+#include "base/dir_layout.h"
 
 namespace brisklet {
 

@@ -9,7 +9,7 @@
 
 #include "downloads/curl_session.h"
 #include "downloads/sha1_digest.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 namespace brisklet {
 namespace {

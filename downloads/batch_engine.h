@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dir_layout.h"
+#include "base/dir_layout.h"
 
 namespace brisklet {
 

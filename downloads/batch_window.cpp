@@ -9,8 +9,8 @@
 
 #include "downloads/batch_engine.h"
 #include "downloads/download_progress.h"
-#include "shell/event_pump.h"
-#include "shell/open_path.h"
+#include "base/event_pump.h"
+#include "base/open_path.h"
 
 namespace brisklet {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/addresses.h"
-#include "shell/dir_layout.h"
+#include "base/addresses.h"
+#include "base/dir_layout.h"
 #include "toolkit/toolkit.h"
 
 namespace brisklet {

@@ -1,6 +1,6 @@
 #include "downloads/curl_library.h"
 
-#include "shell/shared_library.h"
+#include "base/shared_library.h"
 
 namespace brisklet {
 namespace {

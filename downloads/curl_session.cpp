@@ -1,7 +1,7 @@
 #include "downloads/curl_session.h"
 
 #include "downloads/url_parts.h"
-#include "shell/event_pump.h"
+#include "base/event_pump.h"
 
 namespace brisklet {
 namespace {

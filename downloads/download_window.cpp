@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "downloads/download_progress.h"
-#include "shell/event_pump.h"
+#include "base/event_pump.h"
 #include "toolkit/toolkit.h"
 
 namespace brisklet {

@@ -1,8 +1,8 @@
 #include "downloads/http_fetch.h"
 
 #include "downloads/curl_session.h"
-#include "shell/ascii_case.h"
-#include "shell/text_split.h"
+#include "base/ascii_case.h"
+#include "base/text_split.h"
 
 namespace brisklet {
 namespace {

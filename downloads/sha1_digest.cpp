@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <openssl/evp.h>
 
-#include "shell/shared_library.h"
+#include "base/shared_library.h"
 
 namespace brisklet {
 

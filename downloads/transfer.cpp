@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "downloads/curl_session.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 namespace brisklet {
 namespace {

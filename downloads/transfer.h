@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/dir_layout.h"
+#include "base/dir_layout.h"
 
 namespace brisklet {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "shell/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace brisklet {
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "shell/dir_layout.h"
+#include "base/dir_layout.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "shell/text_codec.h"
+#include "base/text_codec.h"
 
 namespace brisklet {
 namespace {

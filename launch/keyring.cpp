@@ -3,7 +3,7 @@
 #include <libsecret/secret.h>
 #include <random>
 
-#include "shell/shared_library.h"
+#include "base/shared_library.h"
 
 namespace brisklet {
 namespace {

@@ -1,7 +1,7 @@
 #include "launch/launch_command.h"
 
-#include "shell/dir_layout.h"
-#include "shell/text_split.h"
+#include "base/dir_layout.h"
+#include "base/text_split.h"
 
 namespace brisklet {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/addresses.h"
+#include "base/addresses.h"
 
 namespace brisklet {
 

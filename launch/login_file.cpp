@@ -1,9 +1,9 @@
 #include "launch/login_file.h"
 
 #include "launch/keyring.h"
-#include "shell/dir_layout.h"
-#include "shell/file_io.h"
-#include "shell/text_codec.h"
+#include "base/dir_layout.h"
+#include "base/file_io.h"
+#include "base/text_codec.h"
 
 namespace brisklet {
 namespace {

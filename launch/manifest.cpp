@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "launch/json_doc.h"
-#include "shell/dir_layout.h"
-#include "shell/file_io.h"
+#include "base/dir_layout.h"
+#include "base/file_io.h"
 
 namespace brisklet {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/addresses.h"
+#include "base/addresses.h"
 
 namespace brisklet {
 

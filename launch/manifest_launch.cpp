@@ -1,12 +1,12 @@
 #include "launch/manifest_launch.h"
 
 #include "downloads/batch_window.h"
-#include "shell/dir_layout.h"
-#include "shell/main_window.h"
+#include "base/dir_layout.h"
 
 namespace brisklet {
 
-std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses) {
+std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses,
+                                                   tk::WindowId owner) {
   ManifestReading reading = read_manifest(name, addresses);
   if (reading.missing.empty()) return reading.info;
   DownloadList list;
@@ -15,10 +15,9 @@ std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, cons
     list.urls.push_back(ref.base_url);
     list.sha1s.push_back(ref.sha1s);
   }
-  const tk::WindowId main = main_window().window;
-  tk::set_window_enabled(main, false);
-  BatchDownload(main, list, libraries_dir(), BatchKind::library, addresses);
-  tk::set_window_enabled(main, true);
+  tk::set_window_enabled(owner, false);
+  BatchDownload(owner, list, libraries_dir(), BatchKind::library, addresses);
+  tk::set_window_enabled(owner, true);
   return std::nullopt;
 }
 

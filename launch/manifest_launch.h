@@ -4,12 +4,14 @@
 #include <string>
 
 #include "launch/manifest.h"
+#include "toolkit/toolkit.h"
 
 namespace brisklet {
 
 // The launch inputs, or nothing ("不启动") when libraries had to be fetched:
-// the main window is disabled while the batch runs, and the player starts
-// again once it is done.
-std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses);
+// `owner` (the main window) is disabled while the batch runs, and the player
+// starts again once it is done.
+std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses,
+                                                   tk::WindowId owner);
 
 }  // namespace brisklet

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/ascii_case.h"
-#include "shell/dir_layout.h"
+#include "base/ascii_case.h"
+#include "base/dir_layout.h"
 
 namespace brisklet {
 namespace {

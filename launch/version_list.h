@@ -3,16 +3,18 @@
 // selection (the setting selected_version, a position from 1).
 #include <string>
 
+#include "toolkit/toolkit.h"
+
 namespace brisklet {
 
-// Refills the list from the installed versions and selects the remembered
+// Refills `list` from the installed versions and selects the remembered
 // position (nothing when it is out of range). Never writes the setting.
-void refresh_version_list();
+void refresh_version_list(tk::ControlId list);
 
 // The player picked entry `index`: remembered at once.
 void remember_selection(int index);
 
-// The name of the selected entry, or "" when nothing is selected.
-std::string selected_version_name();
+// The name of the selected entry of `list`, or "" when nothing is selected.
+std::string selected_version_name(tk::ControlId list);
 
 }  // namespace brisklet

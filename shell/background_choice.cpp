@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "shell/ascii_case.h"
-#include "shell/settings_store.h"
+#include "base/ascii_case.h"
+#include "base/settings_store.h"
 
 namespace brisklet {
 namespace {

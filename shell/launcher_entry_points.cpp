@@ -7,10 +7,11 @@ namespace brisklet {
 
 EntryPoints launcher_entry_points(const Addresses& addresses) {
   EntryPoints entry;
-  entry.refresh_version_list = refresh_version_list;
+  // The main window is built after the entry points, so each slot asks for it when called.
+  entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
   entry.on_version_selected = remember_selection;
   entry.launch_selected_version = [addresses, open_settings = entry.open_settings_window] {
-    return launch_selected_version(addresses, open_settings);
+    return launch_selected_version(addresses, {main_window().window, main_window().version_list, open_settings});
   };
   return entry;
 }

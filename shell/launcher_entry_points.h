@@ -1,6 +1,6 @@
 #pragma once
 // Fills each entry point of the main window with the routine that does its work.
-#include "shell/addresses.h"
+#include "base/addresses.h"
 #include "shell/main_window.h"
 
 namespace brisklet {

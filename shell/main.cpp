@@ -1,5 +1,5 @@
 // Brisklet: a launcher for the game Minecraft.
-#include "shell/dir_layout.h"
+#include "base/dir_layout.h"
 #include "shell/launcher_entry_points.h"
 #include "shell/startup.h"
 

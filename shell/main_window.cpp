@@ -1,10 +1,10 @@
 #include "shell/main_window.h"
 
 #include "shell/background_choice.h"
-#include "shell/dir_layout.h"
-#include "shell/file_io.h"
-#include "shell/open_path.h"
-#include "shell/settings_store.h"
+#include "base/dir_layout.h"
+#include "base/file_io.h"
+#include "base/open_path.h"
+#include "base/settings_store.h"
 
 namespace brisklet {
 namespace {

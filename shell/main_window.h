@@ -3,7 +3,7 @@
 // through which its start-up and its buttons reach the other parts.
 #include <functional>
 
-#include "shell/addresses.h"
+#include "base/addresses.h"
 #include "toolkit/toolkit.h"
 
 namespace brisklet {

@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "shell/event_pump.h"
-#include "shell/settings_store.h"
+#include "base/event_pump.h"
+#include "base/settings_store.h"
 
 namespace brisklet {
 namespace {

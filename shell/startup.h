@@ -1,7 +1,7 @@
 #pragma once
 // The start-up sequence: first-run setup, the main window, the start-time
 // refreshes, the self-update worker, then the main window's event loop.
-#include "shell/addresses.h"
+#include "base/addresses.h"
 #include "shell/main_window.h"
 
 namespace brisklet {

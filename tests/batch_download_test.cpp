@@ -7,7 +7,7 @@
 #include "downloads/batch_window.h"
 #include "launch/manifest_launch.h"
 #include "net_test_support.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "shell/startup.h"
 #include "toolkit/test_driver.h"
 
@@ -133,9 +133,9 @@ TEST_F(BatchDownloadTest, MissingLibrariesStopTheFirstLaunchOnly) {
   EntryPoints entry;
   tk::driver::when_shown("Brisklet", [&](tk::WindowId main) {
     tk::driver::when_shown("更新资源", [&, main](tk::WindowId) { disabled_during = !tk::is_window_enabled(main); });
-    first = resolve_manifest("v", addresses);
+    first = resolve_manifest("v", addresses, main);
     enabled_after = tk::is_window_enabled(main);
-    second = resolve_manifest("v", addresses);
+    second = resolve_manifest("v", addresses, main);
     tk::close_window(main);
   });
   tk::driver::script_message_boxes({});

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "launch/json_doc.h"
-#include "shell/file_io.h"
-#include "shell/text_codec.h"
+#include "base/file_io.h"
+#include "base/text_codec.h"
 
 using namespace brisklet;
 

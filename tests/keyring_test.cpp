@@ -2,7 +2,7 @@
 
 #include "launch/keyring.h"
 #include "launch/login_file.h"
-#include "shell/text_codec.h"
+#include "base/text_codec.h"
 #include "test_support.h"
 
 using namespace brisklet;

@@ -9,11 +9,11 @@
 #include "launch/login.h"
 #include "launch/manifest.h"
 #include "net_test_support.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 #include "shell/launcher_entry_points.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "shell/startup.h"
-#include "shell/text_codec.h"
+#include "base/text_codec.h"
 #include "toolkit/test_driver.h"
 
 using namespace brisklet;
@@ -82,7 +82,7 @@ class LaunchTest : public ::testing::Test {
     bool started = false;
     EntryPoints entry = launcher_entry_points(addresses);
     tk::driver::when_shown("Brisklet", [&](tk::WindowId w) {
-      started = launch_selected_version(addresses, [&](tk::WindowId) { ++settings_opened; });
+      started = launch_selected_version(addresses, {w, main_window().version_list, [&](tk::WindowId) { ++settings_opened; }});
       tk::close_window(w);
     });
     run_launcher(addresses, entry);

@@ -6,8 +6,8 @@
 #include "launch/login.h"
 #include "launch/login_file.h"
 #include "net_test_support.h"
-#include "shell/file_io.h"
-#include "shell/text_codec.h"
+#include "base/file_io.h"
+#include "base/text_codec.h"
 
 using namespace brisklet;
 

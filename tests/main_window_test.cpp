@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "shell/main_window.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "shell/startup.h"
 #include "test_support.h"
 #include "toolkit/test_driver.h"

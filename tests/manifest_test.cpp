@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "launch/manifest.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 #include "test_support.h"
 
 using namespace brisklet;

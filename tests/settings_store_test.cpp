@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "shell/dir_layout.h"
-#include "shell/settings_store.h"
-#include "shell/text_codec.h"
+#include "base/dir_layout.h"
+#include "base/settings_store.h"
+#include "base/text_codec.h"
 #include "test_support.h"
 
 using namespace brisklet;

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "shell/dir_layout.h"
+#include "base/dir_layout.h"
 
 namespace brisklet::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/text_codec.h"
+#include "base/text_codec.h"
 
 using namespace brisklet;
 

@@ -2,7 +2,7 @@
 
 #include "launch/version_list.h"
 #include "shell/launcher_entry_points.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "shell/startup.h"
 #include "test_support.h"
 #include "toolkit/test_driver.h"
@@ -45,18 +45,18 @@ TEST_F(VersionListTest, TheMainWindowListsTheInstalledVersionsAtStart) {
   settings::write(settings::selected_version, "2");
   start([](const MainWindow& m) {
     EXPECT_EQ(items(m.version_list), (std::vector<std::string>{"A", "b", "c"}));
-    EXPECT_EQ(selected_version_name(), "b");
+    EXPECT_EQ(selected_version_name(main_window().version_list), "b");
   });
 }
 
 TEST_F(VersionListTest, NoVersionsOrAnIndexOutOfRangeSelectNothing) {
   start([](const MainWindow& m) {
     EXPECT_EQ(tk::item_count(m.version_list), 0);
-    EXPECT_EQ(selected_version_name(), "");
+    EXPECT_EQ(selected_version_name(main_window().version_list), "");
   });
   make_versions({"1.7.10", "1.8"});
   settings::write(settings::selected_version, "5");
-  start([](const MainWindow&) { EXPECT_EQ(selected_version_name(), ""); });
+  start([](const MainWindow&) { EXPECT_EQ(selected_version_name(main_window().version_list), ""); });
   EXPECT_EQ(settings::read(settings::selected_version), "5");  // a refresh never writes it
 }
 
@@ -65,14 +65,14 @@ TEST_F(VersionListTest, ThePlayersChoiceIsWrittenAtOnceAndRefreshesFollowTheFold
   start([&](const MainWindow& m) {
     tk::driver::pick_item(m.version_list, 3);
     EXPECT_EQ(settings::read(settings::selected_version), "3");
-    EXPECT_EQ(selected_version_name(), "我的 版本");
+    EXPECT_EQ(selected_version_name(main_window().version_list), "我的 版本");
 
     // A version removed meanwhile disappears at the next refresh; the stored
     // position is kept and may now name another version.
     std::filesystem::remove_all(version_dir("1.8"));
-    refresh_version_list();
+    refresh_version_list(m.version_list);
     EXPECT_EQ(items(m.version_list), (std::vector<std::string>{"1.7.10", "我的 版本"}));
-    EXPECT_EQ(selected_version_name(), "");
+    EXPECT_EQ(selected_version_name(main_window().version_list), "");
     EXPECT_EQ(settings::read(settings::selected_version), "3");
   });
 }

@@ -1,7 +1,7 @@
 // The launcher's own start-up, measured to its main window's first paint.
 #include <QApplication>
 
-#include "shell/dir_layout.h"
+#include "base/dir_layout.h"
 #include "shell/launcher_entry_points.h"
 #include "shell/startup.h"
 #include "startup_probe.h"

@@ -7,7 +7,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
-#include "shell/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace brisklet::dev {
 namespace {

@@ -1,9 +1,9 @@
-#include "shell/ini_text.h"
+#include "base/ini_text.h"
 
 #include <vector>
 
-#include "shell/ascii_case.h"
-#include "shell/text_codec.h"
+#include "base/ascii_case.h"
+#include "base/text_codec.h"
 
 namespace brisklet {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/text_codec.h"
+#include "base/text_codec.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,4 +1,4 @@
-#include "shell/dir_layout.h"
+#include "base/dir_layout.h"
 
 #include <cstdlib>
 #include <unistd.h>

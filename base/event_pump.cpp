@@ -1,4 +1,4 @@
-#include "shell/event_pump.h"
+#include "base/event_pump.h"
 
 namespace brisklet {
 namespace {

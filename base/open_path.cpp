@@ -1,4 +1,4 @@
-#include "shell/open_path.h"
+#include "base/open_path.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

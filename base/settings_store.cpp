@@ -1,12 +1,12 @@
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
 #include <charconv>
 #include <climits>
 #include <mutex>
 
-#include "shell/dir_layout.h"
-#include "shell/file_io.h"
-#include "shell/ini_text.h"
+#include "base/dir_layout.h"
+#include "base/file_io.h"
+#include "base/ini_text.h"
 
 namespace brisklet::settings {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/text_split.h"
+#include "base/text_split.h"
 
 #include <algorithm>
 

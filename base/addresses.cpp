@@ -1,4 +1,4 @@
-#include "shell/addresses.h"
+#include "base/addresses.h"
 
 namespace brisklet {
 
