@@ -1,7 +1,8 @@
 #include "base/dir_layout.h"
 
-#include <cstdlib>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace brisklet {
 namespace {

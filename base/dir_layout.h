@@ -15,25 +15,25 @@ void set_run_directory(const Path& folder);
 Path executable_directory();
 
 Path run_directory();
-Path cfg_file();                    // brisklet.cfg
-Path game_dir();                    // .minecraft
-Path launcher_profiles_file();      // .minecraft/launcher_profiles.json
-Path versions_dir();                // .minecraft/versions
+Path cfg_file();                // brisklet.cfg
+Path game_dir();                // .minecraft
+Path launcher_profiles_file();  // .minecraft/launcher_profiles.json
+Path versions_dir();            // .minecraft/versions
 Path version_dir(const std::string& name);
-Path version_manifest(const std::string& name);  // {name}/{name}.json
-Path version_jar(const std::string& name);       // {name}/{name}.jar
-Path legacy_jar(const std::string& name);        // {name}/minecraft.jar
+Path version_manifest(const std::string& name);     // {name}/{name}.json
+Path version_jar(const std::string& name);          // {name}/{name}.jar
+Path legacy_jar(const std::string& name);           // {name}/minecraft.jar
 Path separate_dir_marker(const std::string& name);  // {name}/游戏独立
-Path libraries_dir();               // .minecraft/libraries
-Path natives_dir();                 // .minecraft/natives
-Path assets_dir();                  // .minecraft/assets
-Path bin_dir();                     // .minecraft/bin
-Path import_marker();               // .minecraft/bin/已经导入.删除本文件重新导入
-Path temp_dir();                    // mctemp
-Path temp_download_file();          // mctemp/mcdl.temp
-Path assets_temp_file();            // mctemp/assets.temp
-Path lib_temp_file();               // mctemp/lib.temp
-Path skin_dir();                    // bgskin
+Path libraries_dir();                               // .minecraft/libraries
+Path natives_dir();                                 // .minecraft/natives
+Path assets_dir();                                  // .minecraft/assets
+Path bin_dir();                                     // .minecraft/bin
+Path import_marker();                               // .minecraft/bin/已经导入.删除本文件重新导入
+Path temp_dir();                                    // mctemp
+Path temp_download_file();                          // mctemp/mcdl.temp
+Path assets_temp_file();                            // mctemp/assets.temp
+Path lib_temp_file();                               // mctemp/lib.temp
+Path skin_dir();                                    // bgskin
 // The account login file below the application-data folder: $APPDATA when set
 // (as on Windows), else $XDG_DATA_HOME, else ~/.local/share; read at each call.
 Path login_file();

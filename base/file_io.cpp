@@ -1,9 +1,10 @@
 #include "base/file_io.h"
 
-#include <atomic>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 
 namespace brisklet {
 
@@ -27,8 +28,8 @@ std::optional<std::string> read_file(const std::filesystem::path& file) {
 
 std::filesystem::path temporary_sibling(const std::filesystem::path& file) {
   static std::atomic<unsigned> counter{0};
-  std::string name = "." + file.filename().string() + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(counter++) + ".part";
+  std::string name =
+      "." + file.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".part";
   return file.parent_path() / name;
 }
 

@@ -79,8 +79,8 @@ std::optional<SectionSpan> find_section(const std::string& bytes, const std::vec
   return std::nullopt;
 }
 
-std::optional<size_t> find_key(const std::string& bytes, const std::vector<Line>& lines,
-                               const SectionSpan& span, std::string_view key) {
+std::optional<size_t> find_key(const std::string& bytes, const std::vector<Line>& lines, const SectionSpan& span,
+                               std::string_view key) {
   for (size_t i = span.header + 1; i < span.end; ++i) {
     std::string text = line_text(bytes, lines[i]);
     auto kv = key_line(text);
@@ -97,8 +97,7 @@ std::string line_break_of(const std::string& bytes, const std::vector<Line>& lin
 
 }  // namespace
 
-std::optional<std::string> ini_lookup(const std::string& file_bytes, std::string_view section,
-                                      std::string_view key) {
+std::optional<std::string> ini_lookup(const std::string& file_bytes, std::string_view section, std::string_view key) {
   auto lines = split_lines(file_bytes);
   auto span = find_section(file_bytes, lines, section);
   if (!span) return std::nullopt;
@@ -108,8 +107,8 @@ std::optional<std::string> ini_lookup(const std::string& file_bytes, std::string
   return std::string(key_line(text)->value);
 }
 
-std::string ini_assign(const std::string& file_bytes, std::string_view section,
-                       std::string_view key, std::string_view value) {
+std::string ini_assign(const std::string& file_bytes, std::string_view section, std::string_view key,
+                       std::string_view value) {
   auto lines = split_lines(file_bytes);
   const std::string eol = line_break_of(file_bytes, lines);
   const std::string entry = utf8_to_gb18030(std::string(key) + "=" + std::string(value));

@@ -10,13 +10,12 @@
 namespace brisklet {
 
 // The value of `key` in `section`, as UTF-8, or nothing when absent.
-std::optional<std::string> ini_lookup(const std::string& file_bytes, std::string_view section,
-                                      std::string_view key);
+std::optional<std::string> ini_lookup(const std::string& file_bytes, std::string_view section, std::string_view key);
 
 // The file bytes with key = value set in `section`: the key's own line is
 // replaced, or the key is added at the end of its section, or the section is
 // added at the end. Every other byte stays as it was.
-std::string ini_assign(const std::string& file_bytes, std::string_view section,
-                       std::string_view key, std::string_view value);
+std::string ini_assign(const std::string& file_bytes, std::string_view section, std::string_view key,
+                       std::string_view value);
 
 }  // namespace brisklet

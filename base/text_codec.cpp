@@ -1,7 +1,8 @@
 #include "base/text_codec.h"
 
-#include <cerrno>
 #include <iconv.h>
+
+#include <cerrno>
 
 namespace brisklet {
 namespace {
@@ -9,8 +10,8 @@ namespace {
 // Runs iconv over the whole input; on a bad or cut-off sequence it writes
 // `replacement`, skips `skip_bad(pos)` bytes and goes on.
 template <typename SkipBad>
-std::string convert(const char* to, const char* from, const std::string& input,
-                    const std::string& replacement, SkipBad skip_bad, bool* had_bad = nullptr) {
+std::string convert(const char* to, const char* from, const std::string& input, const std::string& replacement,
+                    SkipBad skip_bad, bool* had_bad = nullptr) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return {};
   std::string out;
@@ -45,10 +46,14 @@ size_t utf8_sequence_length(const std::string& s, size_t pos) {
   size_t len;
   unsigned min_code;
   if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) len = 2, min_code = 0x80;
-  else if ((lead & 0xF0) == 0xE0) len = 3, min_code = 0x800;
-  else if ((lead & 0xF8) == 0xF0) len = 4, min_code = 0x10000;
-  else return 0;
+  if ((lead & 0xE0) == 0xC0)
+    len = 2, min_code = 0x80;
+  else if ((lead & 0xF0) == 0xE0)
+    len = 3, min_code = 0x800;
+  else if ((lead & 0xF8) == 0xF0)
+    len = 4, min_code = 0x10000;
+  else
+    return 0;
   if (pos + len > s.size()) return 0;
   unsigned code = lead & (0xFF >> (len + 1));
   for (size_t i = 1; i < len; ++i) {
@@ -76,7 +81,8 @@ std::string gb18030_to_utf8(const std::string& bytes) {
 
 std::optional<std::string> gb18030_to_utf8_exact(const std::string& bytes) {
   bool had_bad = false;
-  std::string text = convert("UTF-8", "GB18030", bytes, "", [](size_t) { return size_t{1}; }, &had_bad);
+  std::string text = convert(
+      "UTF-8", "GB18030", bytes, "", [](size_t) { return size_t{1}; }, &had_bad);
   if (had_bad) return std::nullopt;
   return text;
 }

@@ -1,11 +1,12 @@
 #include "downloads/archive.h"
 
-#include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "base/file_io.h"
@@ -13,7 +14,7 @@
 namespace brisklet {
 namespace {
 
-constexpr int made_on_unix = 3;      // "version made by" host system
+constexpr int made_on_unix = 3;  // "version made by" host system
 constexpr uint16_t extended_time_tag = 0x5455;
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
@@ -58,12 +59,15 @@ EntryTimes entry_times(const unz_file_info64& info, const std::vector<char>& ext
       const char* d = extra.data() + pos + 4;
       uint8_t flags = uint8_t(d[0]);
       auto read32 = [&](int at) {
-        return int32_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8 | uint8_t(d[at + 2]) << 16 | uint32_t(uint8_t(d[at + 3])) << 24);
+        return int32_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8 | uint8_t(d[at + 2]) << 16 |
+                       uint32_t(uint8_t(d[at + 3])) << 24);
       };
       int at = 1;
       if (flags & 1) times.modify.tv_sec = read32(at), at += 4;
-      if ((flags & 2) && at + 4 <= size) times.access.tv_sec = read32(at);
-      else times.access = times.modify;
+      if ((flags & 2) && at + 4 <= size)
+        times.access.tv_sec = read32(at);
+      else
+        times.access = times.modify;
     }
     pos += 4 + size;
   }

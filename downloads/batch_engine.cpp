@@ -1,15 +1,16 @@
 #include "downloads/batch_engine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
+#include "base/file_io.h"
 #include "downloads/curl_session.h"
 #include "downloads/sha1_digest.h"
-#include "base/file_io.h"
 
 namespace brisklet {
 namespace {
@@ -178,7 +179,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
     }
     start_next();
     if (jobs.size() == idle.size() && next == items.size()) break;  // every file judged
-    curl().multi_perform(multi.get(), &running);  // new handles connect now, not after the wait
+    curl().multi_perform(multi.get(), &running);                    // new handles connect now, not after the wait
     curl().multi_poll(multi.get(), nullptr, 0, 100, nullptr);
   }
   return failed;

@@ -20,10 +20,10 @@ namespace brisklet {
 inline constexpr int batch_parallel_transfers = 16;
 
 struct BatchItem {
-  std::string name;                 // what the player sees, and the Failure list names
+  std::string name;  // what the player sees, and the Failure list names
   std::string url;
   Path target;
-  std::vector<std::string> sha1s;   // accepted digests (lower-case hex); empty: not checked
+  std::vector<std::string> sha1s;  // accepted digests (lower-case hex); empty: not checked
 };
 
 // Called on the engine's thread.

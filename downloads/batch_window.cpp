@@ -7,10 +7,10 @@
 #include <mutex>
 #include <thread>
 
-#include "downloads/batch_engine.h"
-#include "downloads/download_progress.h"
 #include "base/event_pump.h"
 #include "base/open_path.h"
+#include "downloads/batch_engine.h"
+#include "downloads/download_progress.h"
 
 namespace brisklet {
 namespace {

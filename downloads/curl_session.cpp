@@ -1,7 +1,7 @@
 #include "downloads/curl_session.h"
 
-#include "downloads/url_parts.h"
 #include "base/event_pump.h"
+#include "downloads/url_parts.h"
 
 namespace brisklet {
 namespace {

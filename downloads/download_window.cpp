@@ -4,8 +4,8 @@
 #include <chrono>
 #include <mutex>
 
-#include "downloads/download_progress.h"
 #include "base/event_pump.h"
+#include "downloads/download_progress.h"
 #include "toolkit/toolkit.h"
 
 namespace brisklet {
@@ -28,8 +28,8 @@ DownloadWindow build(const DownloadRequest& request) {
   d.file_label = tk::add_label(d.window, {25, 15, 150, 25}, "文件名:", text);
   d.size = tk::add_label(d.window, {25, 40, 150, 25}, "文件大小:", text);
   d.speed = tk::add_label(d.window, {25, 70, 150, 25}, "下载速度", text);
-  d.manual_link = tk::add_link(d.window, {200, 40, 100, 25}, "手动下载", request.url,
-                               {tk::rgb(0, 0, 255), "微软雅黑", 12});
+  d.manual_link =
+      tk::add_link(d.window, {200, 40, 100, 25}, "手动下载", request.url, {tk::rgb(0, 0, 255), "微软雅黑", 12});
   tk::show_window(d.window, 7);
   tk::set_close_animation(d.window, 7);
   return d;

@@ -10,9 +10,9 @@
 namespace brisklet {
 
 struct DownloadRequest {
-  std::string name;    // shown as "更新文件:" + name
-  std::string url;     // backslashes become slashes before the transfer
-  Path target;         // absolute; its folder must exist
+  std::string name;  // shown as "更新文件:" + name
+  std::string url;   // backslashes become slashes before the transfer
+  Path target;       // absolute; its folder must exist
 };
 
 // The window closes itself when the file is complete; on failure it says

@@ -1,8 +1,8 @@
 #include "downloads/http_fetch.h"
 
-#include "downloads/curl_session.h"
 #include "base/ascii_case.h"
 #include "base/text_split.h"
+#include "downloads/curl_session.h"
 
 namespace brisklet {
 namespace {
@@ -50,8 +50,10 @@ std::string HttpFetchBytes(const std::string& url, const HttpOptions& options) {
   CurlList list = header_list(lines);
   curl().easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
   curl().easy_setopt(c, CURLOPT_USERAGENT, user_agent);
-  if (!options.proxy.empty()) curl().easy_setopt(c, CURLOPT_PROXY, ("http://" + options.proxy).c_str());
-  else curl().easy_setopt(c, CURLOPT_PROXY, "");  // a direct connection, whatever the environment says
+  if (!options.proxy.empty())
+    curl().easy_setopt(c, CURLOPT_PROXY, ("http://" + options.proxy).c_str());
+  else
+    curl().easy_setopt(c, CURLOPT_PROXY, "");  // a direct connection, whatever the environment says
   if (is_post(options.method)) {
     curl().easy_setopt(c, CURLOPT_POST, 1L);
     curl().easy_setopt(c, CURLOPT_POSTFIELDS, options.body.data());

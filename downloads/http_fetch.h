@@ -9,10 +9,10 @@
 namespace brisklet {
 
 struct HttpOptions {
-  std::string method;                     // "POST" in any letter case posts; anything else gets
-  std::string proxy;                      // "host:port" of an HTTP proxy; empty: direct
-  std::string* extra_headers = nullptr;   // in and out: lines ending in CR LF; defaults are added
-  std::string body;                       // sent with POST
+  std::string method;                       // "POST" in any letter case posts; anything else gets
+  std::string proxy;                        // "host:port" of an HTTP proxy; empty: direct
+  std::string* extra_headers = nullptr;     // in and out: lines ending in CR LF; defaults are added
+  std::string body;                         // sent with POST
   std::string* response_headers = nullptr;  // out: the raw header block of the final answer
 };
 

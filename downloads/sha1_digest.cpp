@@ -1,7 +1,8 @@
 #include "downloads/sha1_digest.h"
 
-#include <cstdio>
 #include <openssl/evp.h>
+
+#include <cstdio>
 
 #include "base/shared_library.h"
 
@@ -27,8 +28,7 @@ Crypto open_crypto() {
   Crypto c{};
   void* library = open_shared_library("libcrypto.so.3");
   c.loaded = library && find_function(library, "EVP_MD_CTX_new", c.md_ctx_new) &&
-             find_function(library, "EVP_MD_CTX_free", c.md_ctx_free) &&
-             find_function(library, "EVP_sha1", c.sha1) &&
+             find_function(library, "EVP_MD_CTX_free", c.md_ctx_free) && find_function(library, "EVP_sha1", c.sha1) &&
              find_function(library, "EVP_DigestInit_ex", c.digest_init) &&
              find_function(library, "EVP_DigestUpdate", c.digest_update) &&
              find_function(library, "EVP_DigestFinal_ex", c.digest_final);

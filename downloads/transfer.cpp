@@ -1,13 +1,14 @@
 #include "downloads/transfer.h"
 
-#include <chrono>
-#include <climits>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "downloads/curl_session.h"
+#include <chrono>
+#include <climits>
+#include <cstdio>
+
 #include "base/file_io.h"
+#include "downloads/curl_session.h"
 
 namespace brisklet {
 namespace {
@@ -50,7 +51,8 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   if (*sink->report) {
     curl_off_t announced = -1;
     curl().easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sink->start).count();
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sink->start).count();
     (*sink->report)(saturate(announced > 0 ? announced : 0), saturate(sink->received), ms == 0 ? 10 : saturate(ms));
   }
   return bytes;

@@ -17,10 +17,10 @@ using ProgressReport = std::function<void(int32_t total, int32_t received, int32
 
 struct TransferResult {
   bool ok = false;
-  long status = 0;          // the final HTTP status, 0 when none came
-  int64_t total = 0;        // announced length, 0 when none
+  long status = 0;    // the final HTTP status, 0 when none came
+  int64_t total = 0;  // announced length, 0 when none
   int64_t received = 0;
-  std::string error;        // why not, for a player to read
+  std::string error;  // why not, for a player to read
 };
 
 // Succeeds only with a 2xx status and the whole body (the announced length,

@@ -7,8 +7,8 @@
 namespace brisklet {
 
 std::string UrlHost(const std::string& url);  // lower case, without the port
-int UrlPort(const std::string& url);           // 80 (443 for https) when none is given
-std::string UrlPath(const std::string& url);   // from the first "/" after the host, query kept; "/" when none
+int UrlPort(const std::string& url);          // 80 (443 for https) when none is given
+std::string UrlPath(const std::string& url);  // from the first "/" after the host, query kept; "/" when none
 bool UrlIsHttps(const std::string& url);
 
 // The address as the HTTP client is given it: scheme, host, port and path.

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+
 #include <thread>
 
 #include "base/dir_layout.h"

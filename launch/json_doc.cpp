@@ -160,9 +160,12 @@ JsonDoc::Value* JsonDoc::walk(std::string_view path, bool create_last) {
     } else {
       if (!v->is_object()) return nullptr;
       auto it = v->find(s.member);
-      if (it != v->end()) v = &*it;
-      else if (create_last && i + 1 == steps->size()) v = &(*v)[s.member];
-      else return nullptr;
+      if (it != v->end())
+        v = &*it;
+      else if (create_last && i + 1 == steps->size())
+        v = &(*v)[s.member];
+      else
+        return nullptr;
     }
   }
   return v;
@@ -173,9 +176,7 @@ const JsonDoc::Value* JsonDoc::find(std::string_view path, bool allow_root) cons
   return const_cast<JsonDoc*>(this)->walk(path, false);  // a walk without creation changes nothing
 }
 
-JsonDoc::Value* JsonDoc::find_for_write(std::string_view path) {
-  return path.empty() ? &root_ : walk(path, true);
-}
+JsonDoc::Value* JsonDoc::find_for_write(std::string_view path) { return path.empty() ? &root_ : walk(path, true); }
 
 void JsonDoc::assign(std::string_view path, Value value) {
   if (path.empty()) return;
@@ -204,8 +205,10 @@ void JsonDoc::set_json(std::string_view path, std::string_view json_text) {
 void JsonDoc::set_number(std::string_view path, double value) {
   // Whole numbers are kept as integers, so they print without a fraction.
   constexpr double exact_limit = 9007199254740992.0;  // 2^53
-  if (std::trunc(value) == value && std::abs(value) <= exact_limit) assign(path, static_cast<std::int64_t>(value));
-  else assign(path, value);
+  if (std::trunc(value) == value && std::abs(value) <= exact_limit)
+    assign(path, static_cast<std::int64_t>(value));
+  else
+    assign(path, value);
 }
 
 double JsonDoc::get_number(std::string_view path) const {
@@ -215,9 +218,7 @@ double JsonDoc::get_number(std::string_view path) const {
 
 std::string JsonDoc::get_json(std::string_view path) const { return text_of(find(path, false), true); }
 
-std::string JsonDoc::get_text(std::string_view path, bool as_json) const {
-  return text_of(find(path, false), as_json);
-}
+std::string JsonDoc::get_text(std::string_view path, bool as_json) const { return text_of(find(path, false), as_json); }
 
 JsonDoc JsonDoc::get_doc(std::string_view path) const {
   JsonDoc doc;
@@ -268,8 +269,10 @@ void JsonDoc::remove_element(int index) {
 }
 
 void JsonDoc::reset_as(int kind) {
-  if (kind == nothing || kind == object) root_ = Value::object();
-  else if (kind == array) root_ = Value::array();
+  if (kind == nothing || kind == object)
+    root_ = Value::object();
+  else if (kind == array)
+    root_ = Value::array();
 }
 
 void JsonDoc::set_root(std::string_view value, bool as_json) {

@@ -16,7 +16,7 @@ class JsonDoc {
 
   JsonDoc() { reset(); }
 
-  void reset();                             // root becomes {}
+  void reset();  // root becomes {}
   // Replaces the root with the text's value: UTF-8, or GB18030 when the bytes
   // are not UTF-8. False (root null) on a syntax error, on nesting deeper than
   // max_depth, or when the value is null.
@@ -39,7 +39,7 @@ class JsonDoc {
   std::string get_element_text(int index, std::string_view path = {}, bool as_json = false) const;
   void set_element(int index, std::string_view value, bool as_json = false);
   void remove_element(int index);
-  void reset_as(int kind);                  // {} for 0 or 4, [] for 5
+  void reset_as(int kind);  // {} for 0 or 4, [] for 5
   void set_root(std::string_view value, bool as_json = false);
   bool has(std::string_view path) const;
   // Member names in document order; "0", "1", … for an array.

@@ -1,6 +1,7 @@
 #include "launch/keyring.h"
 
 #include <libsecret/secret.h>
+
 #include <random>
 
 #include "base/shared_library.h"
@@ -33,10 +34,18 @@ const Secret& secret() {
 }
 
 const SecretSchema* schema() {
-  static const SecretSchema s = {"net.brisklet.Login",
-                                 SECRET_SCHEMA_NONE,
-                                 {{"login-id", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema s = {
+      "net.brisklet.Login",
+      SECRET_SCHEMA_NONE,
+      {{"login-id", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return &s;
 }
 
@@ -54,8 +63,8 @@ std::optional<std::string> keyring_store(const std::string& password) {
   if (!secret().loaded) return std::nullopt;
   const std::string id = new_entry_id();
   GError* error = nullptr;
-  gboolean stored = secret().store(schema(), SECRET_COLLECTION_DEFAULT, "Brisklet 账号密码",
-                                               password.c_str(), nullptr, &error, "login-id", id.c_str(), nullptr);
+  gboolean stored = secret().store(schema(), SECRET_COLLECTION_DEFAULT, "Brisklet 账号密码", password.c_str(), nullptr,
+                                   &error, "login-id", id.c_str(), nullptr);
   if (error) g_error_free(error);
   if (!stored) return std::nullopt;
   return id;

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
+#include "base/settings_store.h"
 #include "launch/game_process.h"
 #include "launch/launch_command.h"
 #include "launch/login.h"
 #include "launch/manifest_launch.h"
 #include "launch/version_catalogue.h"
 #include "launch/version_list.h"
-#include "base/settings_store.h"
 
 namespace brisklet {
 namespace {
@@ -49,8 +49,7 @@ bool launch_selected_version(const Addresses& addresses, const LaunchHost& host)
   }
 
   std::error_code ec;
-  if (in.java_path.empty() || !std::filesystem::is_regular_file(in.java_path, ec))
-    return java_is_wrong(host);
+  if (in.java_path.empty() || !std::filesystem::is_regular_file(in.java_path, ec)) return java_is_wrong(host);
 
   const VersionEntry version = version_entry(in.version_name);
   in.own_game_dir = version.has_own_game_dir;

@@ -11,8 +11,8 @@ namespace brisklet {
 
 // What the launch needs of the window whose button started it.
 struct LaunchHost {
-  tk::WindowId owner = 0;          // owns the message boxes and the batch window
-  tk::ControlId version_list = 0;  // the installed versions, one of them selected
+  tk::WindowId owner = 0;                                        // owns the message boxes and the batch window
+  tk::ControlId version_list = 0;                                // the installed versions, one of them selected
   std::function<void(tk::WindowId owner)> open_settings_window;  // for a wrong Java path
 };
 

@@ -60,7 +60,8 @@ std::vector<std::string> manifest_command(const LaunchInputs& in, const Manifest
                                    "-cp",
                                    info.class_path};
   if (!info.main_class.empty()) argv.push_back(info.main_class);
-  for (const std::string& piece : split_skipping_empty(info.arguments_template, " ")) argv.push_back(fill_placeholders(piece, in));
+  for (const std::string& piece : split_skipping_empty(info.arguments_template, " "))
+    argv.push_back(fill_placeholders(piece, in));
   return argv;
 }
 

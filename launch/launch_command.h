@@ -12,11 +12,11 @@ namespace brisklet {
 struct LaunchInputs {
   std::string java_path;
   std::string max_memory_mb;
-  std::string player_name;      // the profile name when logged in
+  std::string player_name;  // the profile name when logged in
   std::string version_name;
   bool official_login = false;
-  LoginSession session;         // empty offline
-  bool own_game_dir = false;    // the version holds 游戏独立
+  LoginSession session;       // empty offline
+  bool own_game_dir = false;  // the version holds 游戏独立
 };
 
 // A version with minecraft.jar in its folder.

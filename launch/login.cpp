@@ -42,8 +42,8 @@ std::optional<LoginSession> session_from_answer(const std::string& answer) {
   if (answer.find("accessToken") == std::string::npos) return std::nullopt;
   JsonDoc doc;
   doc.parse(answer);
-  LoginSession session{doc.get_text("accessToken"), doc.get_text("selectedProfile.id"),
-                       doc.get_text("selectedProfile.name"), {}};
+  LoginSession session{
+      doc.get_text("accessToken"), doc.get_text("selectedProfile.id"), doc.get_text("selectedProfile.name"), {}};
   if (doc.get_text("user.properties[0].name") == "twitch_access_token")
     session.user_properties =
         "{\"twitch_access_token\":[\"" + json_string_content(doc.get_text("user.properties[0].value")) + "\"]}";

@@ -1,9 +1,9 @@
 #include "launch/login_file.h"
 
-#include "launch/keyring.h"
 #include "base/dir_layout.h"
 #include "base/file_io.h"
 #include "base/text_codec.h"
+#include "launch/keyring.h"
 
 namespace brisklet {
 namespace {
@@ -22,7 +22,8 @@ std::optional<Fields> read_fields() {
   size_t bar = text.find('|');
   if (bar == std::string::npos) return std::nullopt;
   size_t next = text.find('|', bar + 1);
-  return Fields{text.substr(0, bar), text.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1)};
+  return Fields{text.substr(0, bar),
+                text.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1)};
 }
 
 std::optional<std::string> keyring_entry_of(const Fields& f) {

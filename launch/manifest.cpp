@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "launch/json_doc.h"
 #include "base/dir_layout.h"
 #include "base/file_io.h"
+#include "launch/json_doc.h"
 
 namespace brisklet {
 namespace {

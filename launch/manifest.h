@@ -9,13 +9,13 @@
 namespace brisklet {
 
 struct LibraryRef {
-  std::string rel_path;             // below .minecraft/libraries, "/"-separated
-  std::string base_url;             // the library's url member, else LibrariesBase + "/"
-  std::vector<std::string> sha1s;   // digests the manifest gives for the jar
+  std::string rel_path;            // below .minecraft/libraries, "/"-separated
+  std::string base_url;            // the library's url member, else LibrariesBase + "/"
+  std::vector<std::string> sha1s;  // digests the manifest gives for the jar
 };
 
 struct ManifestLaunchInfo {
-  std::string class_path;           // absolute paths joined by ":", the version jar last
+  std::string class_path;  // absolute paths joined by ":", the version jar last
   std::string main_class;
   std::string arguments_template;
 };

@@ -1,7 +1,7 @@
 #include "launch/manifest_launch.h"
 
-#include "downloads/batch_window.h"
 #include "base/dir_layout.h"
+#include "downloads/batch_window.h"
 
 namespace brisklet {
 

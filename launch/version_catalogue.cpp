@@ -36,8 +36,7 @@ std::vector<std::string> list_installed_versions() {
 
 VersionEntry version_entry(const std::string& name) {
   std::error_code ec;
-  return {name, std::filesystem::exists(legacy_jar(name), ec),
-          std::filesystem::exists(separate_dir_marker(name), ec)};
+  return {name, std::filesystem::exists(legacy_jar(name), ec), std::filesystem::exists(separate_dir_marker(name), ec)};
 }
 
 }  // namespace brisklet

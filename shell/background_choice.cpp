@@ -17,8 +17,8 @@ bool has_jpg_extension(const std::filesystem::path& file) {
 std::vector<std::filesystem::path> skin_pictures(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(folder, ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
     if (it->is_regular_file(ec) && has_jpg_extension(it->path())) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());

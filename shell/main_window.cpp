@@ -1,10 +1,10 @@
 #include "shell/main_window.h"
 
-#include "shell/background_choice.h"
 #include "base/dir_layout.h"
 #include "base/file_io.h"
 #include "base/open_path.h"
 #include "base/settings_store.h"
+#include "shell/background_choice.h"
 
 namespace brisklet {
 namespace {
@@ -14,9 +14,12 @@ MainWindow the_window;
 tk::Picture background_picture() {
   BackgroundChoice choice = choose_background(settings::read(settings::background_mode), skin_dir());
   switch (choice.kind) {
-    case BackgroundKind::built_in: return tk::builtin_picture("main_background.jpg");
-    case BackgroundKind::file: return read_file(choice.file).value_or("");
-    case BackgroundKind::none: break;
+    case BackgroundKind::built_in:
+      return tk::builtin_picture("main_background.jpg");
+    case BackgroundKind::file:
+      return read_file(choice.file).value_or("");
+    case BackgroundKind::none:
+      break;
   }
   return {};
 }
@@ -45,8 +48,8 @@ const MainWindow& build_main_window(const Addresses& addresses, const EntryPoint
   tk::show_window(m.window, 7);
   tk::set_close_animation(m.window, 7);
 
-  m.title_link = tk::add_link(m.window, {14, 8, 160, 34}, "Brisklet", "",
-                              {tk::rgb(255, 255, 255), "微软雅黑", 24, true});
+  m.title_link =
+      tk::add_link(m.window, {14, 8, 160, 34}, "Brisklet", "", {tk::rgb(255, 255, 255), "微软雅黑", 24, true});
   m.launch_button = tk::add_button(m.window, {430, 310, 150, 75}, "启动游戏", {0, "微软雅黑", 25, true});
   m.update_button = tk::add_button(m.window, {590, 310, 100, 35}, "更新游戏");
   m.download_centre_button = tk::add_button(m.window, {590, 270, 100, 35}, "下载中心");
@@ -56,9 +59,8 @@ const MainWindow& build_main_window(const Addresses& addresses, const EntryPoint
   m.open_directory_link = tk::add_link(m.window, {630, 393, 100, 25}, "打开目录", "", {tk::rgb(0, 0, 255), "宋体", 15});
   tk::set_link_target(m.title_link, addresses.home_page);
 
-  tk::set_click_handler(m.window, [&entry](tk::WindowId, tk::ControlId control, tk::ControlKind) {
-    on_main_click(control, entry);
-  });
+  tk::set_click_handler(
+      m.window, [&entry](tk::WindowId, tk::ControlId control, tk::ControlKind) { on_main_click(control, entry); });
   return m;
 }
 

@@ -16,8 +16,8 @@ struct EntryPoints {
   std::function<void()> check_sound_files_at_start;
   std::function<void()> check_legacy_import;
   std::function<void()> refresh_version_list;
-  std::function<void()> check_for_update;           // runs on a worker thread
-  std::function<bool()> launch_selected_version;    // true: the game was started
+  std::function<void()> check_for_update;         // runs on a worker thread
+  std::function<bool()> launch_selected_version;  // true: the game was started
   std::function<void(tk::WindowId owner)> open_update_window;
   std::function<void(tk::WindowId owner)> open_settings_window;
   std::function<void()> open_download_centre;

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "downloads/archive.h"
 
+#include <gtest/gtest.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
 
-#include "downloads/archive.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -13,7 +13,11 @@ namespace {
 struct Entry {
   Entry(std::string n, std::string d, unsigned long mode = 0, unsigned long dos = 0, bool store = false,
         std::string extra_field = {})
-      : name(std::move(n)), data(std::move(d)), unix_mode(mode), dos_attributes(dos), stored(store),
+      : name(std::move(n)),
+        data(std::move(d)),
+        unix_mode(mode),
+        dos_attributes(dos),
+        stored(store),
         extra(std::move(extra_field)) {}
   std::string name;
   std::string data;
@@ -59,7 +63,8 @@ class ArchiveTest : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directories(dest()); }
   std::vector<std::string> tree() {
     std::vector<std::string> names;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir.path()); it != std::filesystem::recursive_directory_iterator(); ++it)
+    for (auto it = std::filesystem::recursive_directory_iterator(dir.path());
+         it != std::filesystem::recursive_directory_iterator(); ++it)
       names.push_back(std::filesystem::relative(it->path(), dir.path()).string());
     std::sort(names.begin(), names.end());
     return names;
@@ -132,7 +137,7 @@ TEST_F(ArchiveTest, TimesAndPermissionsFollowTheEntry) {
                    {"stamped.txt", "x", 0100644, 0, false, unix_times(1400000000, 1400000500)}});
   UnpackArchive(dest(), zip());
   auto mode = [&](const char* name) {
-    struct stat st{};
+    struct stat st {};
     ::stat((dest() / name).c_str(), &st);
     return st.st_mode & 0777;
   };
@@ -141,7 +146,7 @@ TEST_F(ArchiveTest, TimesAndPermissionsFollowTheEntry) {
   EXPECT_EQ(mode("readonly.txt"), 0444u);
   EXPECT_EQ(mode("dos.txt"), 0644u);
 
-  struct stat st{};
+  struct stat st {};
   ::stat((dest() / "dos.txt").c_str(), &st);
   std::tm local{};
   localtime_r(&st.st_mtime, &local);

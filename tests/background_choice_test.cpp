@@ -1,6 +1,7 @@
+#include "shell/background_choice.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/background_choice.h"
 #include "test_support.h"
 
 using namespace brisklet;

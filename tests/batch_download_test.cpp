@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
+#include <openssl/sha.h>
 
 #include <QTimer>
-#include <openssl/sha.h>
 #include <thread>
 
+#include "base/settings_store.h"
 #include "downloads/batch_window.h"
 #include "launch/manifest_launch.h"
 #include "net_test_support.h"
-#include "base/settings_store.h"
 #include "shell/startup.h"
 #include "toolkit/test_driver.h"
 
@@ -31,7 +31,8 @@ class BatchDownloadTest : public ::testing::Test {
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
     // A stand-in opener on PATH records what it was asked to open.
-    test::write_bytes(run_dir.path() / "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + opened().string() + "\"\n");
+    test::write_bytes(run_dir.path() / "bin/xdg-open",
+                      "#!/bin/sh\nprintf '%s' \"$1\" > \"" + opened().string() + "\"\n");
     std::filesystem::permissions(run_dir.path() / "bin/xdg-open", std::filesystem::perms::owner_all);
     old_path = std::getenv("PATH");
     setenv("PATH", (run_dir.path() / "bin").string().append(":").append(old_path).c_str(), 1);
@@ -40,7 +41,9 @@ class BatchDownloadTest : public ::testing::Test {
     setenv("PATH", old_path.c_str(), 1);
     tk::driver::reset();
   }
-  static std::string content(const std::string& name) { return test::random_bytes(40000, unsigned(name.size() * 7)) + name; }
+  static std::string content(const std::string& name) {
+    return test::random_bytes(40000, unsigned(name.size() * 7)) + name;
+  }
   Path opened() const { return run_dir.path() / "opened.txt"; }
   Path root() const { return run_dir.path() / "libs"; }
 

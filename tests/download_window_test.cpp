@@ -1,9 +1,10 @@
+#include "downloads/download_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
 #include <thread>
 
-#include "downloads/download_window.h"
 #include "net_test_support.h"
 #include "toolkit/test_driver.h"
 
@@ -23,8 +24,10 @@ Texts texts_of(tk::WindowId w) {
 // Runs `action` on the UI thread once `ready` holds, checking every 10 ms.
 void once(std::function<bool()> ready, std::function<void()> action) {
   QTimer::singleShot(10, [ready, action] {
-    if (ready()) action();
-    else once(ready, action);
+    if (ready())
+      action();
+    else
+      once(ready, action);
   });
 }
 
@@ -88,7 +91,8 @@ TEST_F(DownloadWindowTest, AFailedTransferSaysSoAndWaitsForThePlayer) {
 TEST_F(DownloadWindowTest, BackslashesBecomeSlashesButTheManualLinkKeepsThem) {
   const std::string written = served.url("/dir\\small.bin");
   std::string link;
-  tk::driver::when_shown("更新资源", [&](tk::WindowId w) { link = tk::driver::link_target(tk::driver::find_control(w, "手动下载")); });
+  tk::driver::when_shown(
+      "更新资源", [&](tk::WindowId w) { link = tk::driver::link_target(tk::driver::find_control(w, "手动下载")); });
   std::filesystem::create_directories(run_dir.path() / "out");
   auto result = RunDownloadWindow({"x", written, run_dir.path() / "out/small.bin"});
   EXPECT_TRUE(result.ok) << result.error;

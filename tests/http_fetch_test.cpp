@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "downloads/http_fetch.h"
 
-#include <chrono>
+#include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+
 #include "downloads/curl_session.h"
-#include "downloads/http_fetch.h"
 #include "net_test_support.h"
 
 using namespace brisklet;
@@ -21,7 +22,8 @@ class HttpFetchTest : public ::testing::Test {
     served.add("answer.txt", "1.2.3|http://x/y");
     served.add("zero.bin", std::string("ab\0cd", 5));
     served.add("empty.txt", "");
-    served.server.post("/echo", [](const httplib::Request& q, httplib::Response& r) { r.set_content(q.body, "text/plain"); });
+    served.server.post("/echo",
+                       [](const httplib::Request& q, httplib::Response& r) { r.set_content(q.body, "text/plain"); });
     ASSERT_NE(served.server.start(), 0);
   }
   test::ServedFolder served;

@@ -1,6 +1,7 @@
+#include "launch/json_doc.h"
+
 #include <gtest/gtest.h>
 
-#include "launch/json_doc.h"
 #include "base/file_io.h"
 #include "base/text_codec.h"
 
@@ -101,7 +102,8 @@ TEST(JsonDoc, TextQueriesGiveStringsOnly) {
 }
 
 TEST(JsonDoc, NumbersKindsLengthsAndKeys) {
-  JsonDoc doc = doc_of(R"({"big":9007199254740993,"exact":9007199254740992,"f":0.1,"s":"真假ab","a":[3,4],"o":{"b":1,"a":2}})");
+  JsonDoc doc =
+      doc_of(R"({"big":9007199254740993,"exact":9007199254740992,"f":0.1,"s":"真假ab","a":[3,4],"o":{"b":1,"a":2}})");
   EXPECT_EQ(doc.get_number("exact"), 9007199254740992.0);
   EXPECT_EQ(doc.get_text("big", true), "9007199254740993");  // kept exactly as text
   EXPECT_EQ(doc.get_text("f", true), "0.1");
@@ -200,7 +202,8 @@ TEST(JsonDoc, LargeDocumentParses) {
   const int entries = 500000;
   for (int i = 0; i < entries; ++i) {
     if (i) text += ',';
-    text += "\"n" + std::to_string(i) + "\":{\"hash\":\"5fdf1bd80b204245af760042d2e546d87666e288\",\"size\":9820,\"x\":\"";
+    text +=
+        "\"n" + std::to_string(i) + "\":{\"hash\":\"5fdf1bd80b204245af760042d2e546d87666e288\",\"size\":9820,\"x\":\"";
     text += std::string(20, 'a') + "\"}";
   }
   text += "}}";

@@ -1,8 +1,9 @@
+#include "launch/keyring.h"
+
 #include <gtest/gtest.h>
 
-#include "launch/keyring.h"
-#include "launch/login_file.h"
 #include "base/text_codec.h"
+#include "launch/login_file.h"
 #include "test_support.h"
 
 using namespace brisklet;

@@ -1,19 +1,20 @@
+#include "launch/launch.h"
+
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <QTimer>
-#include <httplib.h>
 #include <thread>
 
+#include "base/file_io.h"
+#include "base/settings_store.h"
+#include "base/text_codec.h"
 #include "launch/json_doc.h"
-#include "launch/launch.h"
 #include "launch/login.h"
 #include "launch/manifest.h"
 #include "net_test_support.h"
-#include "base/file_io.h"
 #include "shell/launcher_entry_points.h"
-#include "base/settings_store.h"
 #include "shell/startup.h"
-#include "base/text_codec.h"
 #include "toolkit/test_driver.h"
 
 using namespace brisklet;
@@ -82,7 +83,8 @@ class LaunchTest : public ::testing::Test {
     bool started = false;
     EntryPoints entry = launcher_entry_points(addresses);
     tk::driver::when_shown("Brisklet", [&](tk::WindowId w) {
-      started = launch_selected_version(addresses, {w, main_window().version_list, [&](tk::WindowId) { ++settings_opened; }});
+      started =
+          launch_selected_version(addresses, {w, main_window().version_list, [&](tk::WindowId) { ++settings_opened; }});
       tk::close_window(w);
     });
     run_launcher(addresses, entry);
@@ -91,7 +93,8 @@ class LaunchTest : public ::testing::Test {
 
   GameRun game_run() {
     const Path output = run_dir.path() / "game-output.txt";
-    for (int i = 0; i < 1500 && !std::filesystem::exists(output); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1500 && !std::filesystem::exists(output); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     GameRun run;
     std::string text = test::read_bytes(output);
     std::filesystem::remove(output);
@@ -99,12 +102,18 @@ class LaunchTest : public ::testing::Test {
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
       std::string line = text.substr(start, end - start);
       std::string key = line.substr(0, line.find('=')), value = line.substr(line.find('=') + 1);
-      if (key == "kind") run.kind = value;
-      else if (key == "cwd") run.cwd = value;
-      else if (key == "appdata") run.appdata = value;
-      else if (key == "classpath") run.classpath = value;
-      else if (key == "library_path") run.library_path = value;
-      else if (key == "arg") run.args.push_back(value);
+      if (key == "kind")
+        run.kind = value;
+      else if (key == "cwd")
+        run.cwd = value;
+      else if (key == "appdata")
+        run.appdata = value;
+      else if (key == "classpath")
+        run.classpath = value;
+      else if (key == "library_path")
+        run.library_path = value;
+      else if (key == "arg")
+        run.args.push_back(value);
     }
     return run;
   }

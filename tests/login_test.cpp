@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "launch/login.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "downloads/curl_session.h"
-#include "launch/login.h"
-#include "launch/login_file.h"
-#include "net_test_support.h"
 #include "base/file_io.h"
 #include "base/text_codec.h"
+#include "downloads/curl_session.h"
+#include "launch/login_file.h"
+#include "net_test_support.h"
 
 using namespace brisklet;
 
@@ -63,9 +63,9 @@ TEST_F(LoginTest, AnswersBecomeSessions) {
   ASSERT_TRUE(no_user);
   EXPECT_EQ(no_user->user_properties, "");
 
-  auto later_twitch = session_from_answer(
-      R"({"accessToken":"t","user":{"properties":[{"name":"preferredLanguage","value":"en"},)"
-      R"({"name":"twitch_access_token","value":"x"}]}})");
+  auto later_twitch =
+      session_from_answer(R"({"accessToken":"t","user":{"properties":[{"name":"preferredLanguage","value":"en"},)"
+                          R"({"name":"twitch_access_token","value":"x"}]}})");
   ASSERT_TRUE(later_twitch);
   EXPECT_EQ(later_twitch->user_properties, "");
   EXPECT_EQ(later_twitch->profile_name, "");  // no selectedProfile: an empty name

@@ -1,3 +1,5 @@
+#include "shell/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "shell/main_window.h"
 #include "base/settings_store.h"
 #include "shell/startup.h"
 #include "test_support.h"
@@ -134,8 +135,7 @@ TEST_F(MainWindowTest, RememberedSelectionIsRestoredAndOutOfRangeSelectsNothing)
   for (const auto& [stored, expected] : cases) {
     settings::write(settings::selected_version, stored);
     std::string selected = "unset";
-    start(with_versions({"a", "b", "c"}),
-          [&](const MainWindow& m) { selected = tk::text(m.version_list); });
+    start(with_versions({"a", "b", "c"}), [&](const MainWindow& m) { selected = tk::text(m.version_list); });
     EXPECT_EQ(selected, expected) << stored;
   }
 }
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, OpenDirectoryHandsTheSelectedVersionFolderToTheDesktop) {
   const auto bin = run_dir.path() / "bin";
   const auto record = run_dir.path() / "opened.txt";
   test::write_bytes(bin / "xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + record.string() + ".part\"\nmv \"" +
-                                         record.string() + ".part\" \"" + record.string() + "\"\n");
+                                          record.string() + ".part\" \"" + record.string() + "\"\n");
   std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
   const std::string old_path = std::getenv("PATH");
   setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);

@@ -1,6 +1,7 @@
+#include "launch/manifest.h"
+
 #include <gtest/gtest.h>
 
-#include "launch/manifest.h"
 #include "base/file_io.h"
 #include "test_support.h"
 
@@ -17,7 +18,8 @@ void install_manifest(const std::string& version, const std::string& fixture) {
 std::vector<std::string> split(const std::string& text, char sep) {
   std::vector<std::string> parts;
   size_t start = 0;
-  for (size_t end; (end = text.find(sep, start)) != std::string::npos; start = end + 1) parts.push_back(text.substr(start, end - start));
+  for (size_t end; (end = text.find(sep, start)) != std::string::npos; start = end + 1)
+    parts.push_back(text.substr(start, end - start));
   parts.push_back(text.substr(start));
   return parts;
 }

@@ -1,10 +1,11 @@
+#include "base/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <thread>
 
 #include "base/dir_layout.h"
-#include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "test_support.h"
 
@@ -50,15 +51,17 @@ TEST_F(SettingsStore, PresentEmptyKeyReadsEmptyAndOtherTruthTextsAreFalse) {
 TEST_F(SettingsStore, ReadsLikeThePrivateProfileFunctions) {
   // Lower-case section and key, blanks around "=", LF lines, no final line end,
   // the key twice (the first wins), and the key in a foreign section first.
-  write_cfg("[Other]\nJAVA路径=wrong\n[brisklet new]\n[briskletnew]\n  Java路径  =  /usr/bin/java  \n"
-            "java路径=second\n游戏名字=Steve");
+  write_cfg(
+      "[Other]\nJAVA路径=wrong\n[brisklet new]\n[briskletnew]\n  Java路径  =  /usr/bin/java  \n"
+      "java路径=second\n游戏名字=Steve");
   EXPECT_EQ(settings::read(settings::java_path), "/usr/bin/java");
   EXPECT_EQ(settings::read(settings::player_name), "Steve");
 }
 
 TEST_F(SettingsStore, WindowsFileRoundTripsExceptTheChangedLine) {
-  const std::string before_key = "; written by the Windows build\r\n[Foreign]\r\nkey=值\r\n\r\n[BriskletNEW]\r\n"
-                                 "第一次运行=假\r\n游戏名字=老玩家\r\n";
+  const std::string before_key =
+      "; written by the Windows build\r\n[Foreign]\r\nkey=值\r\n\r\n[BriskletNEW]\r\n"
+      "第一次运行=假\r\n游戏名字=老玩家\r\n";
   const std::string after_key = "java路径=C:\\Program Files\\Java\\bin\\javaw.exe\r\nunknown line\r\n[Tail]\r\nx=1";
   write_cfg(before_key + "最大内存=1024\r\n" + after_key);
   const std::string original = read_bytes(cfg_file());
@@ -114,8 +117,10 @@ TEST_F(SettingsStore, ConcurrentWritersOfDifferentKeysAllSurvive) {
 }
 
 TEST(SettingsNumbers, LeadingDecimalIntegerOrZero) {
-  const std::pair<const char*, int> cases[] = {{"1024", 1024}, {"  7", 7},    {"+3", 3},   {"-2", -2},
-                                               {"12abc", 12},  {"abc", 0},    {"", 0},     {"99999999999", INT_MAX},
+  const std::pair<const char*, int> cases[] = {{"1024", 1024}, {"  7", 7},
+                                               {"+3", 3},      {"-2", -2},
+                                               {"12abc", 12},  {"abc", 0},
+                                               {"", 0},        {"99999999999", INT_MAX},
                                                {"0x10", 0},    {"-99999999999", INT_MIN}};
   for (auto [text, value] : cases) EXPECT_EQ(settings::parse_number(text), value) << text;
 }

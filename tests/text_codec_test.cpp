@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "base/text_codec.h"
+
+#include <gtest/gtest.h>
 
 using namespace brisklet;
 
@@ -27,17 +27,22 @@ TEST(TextCodec, InvalidBytesAreReplacedAndTheRestKept) {
     std::string expected;
   };
   const Case gb_cases[] = {
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},          // a byte that starts nothing
-      {"\xD5\xE6\xD5", "真\xEF\xBF\xBD"},          // cut off after a lead byte
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},                                             // a byte that starts nothing
+      {"\xD5\xE6\xD5", "真\xEF\xBF\xBD"},                // cut off after a lead byte
       {"\x81\x30\x81", "\xEF\xBF\xBD\x30\xEF\xBF\xBD"},  // cut-off four-byte form
   };
   for (const Case& c : gb_cases) EXPECT_EQ(gb18030_to_utf8(c.input), c.expected);
 
   const Case utf_cases[] = {
-      {"a\xC3" "b", "a?b"},                 // lead byte without its continuation
-      {"\xED\xA0\x80x", "???x"},             // a surrogate, byte by byte
-      {"\xE7\x9C\x9F\xE7", "\xD5\xE6?"},     // cut off at the end
-      {"\xC0\xAF", "??"},                    // overlong form
+      {"a\xC3"
+       "b",
+       "a?b"},                            // lead byte without its continuation
+      {"\xED\xA0\x80x", "???x"},          // a surrogate, byte by byte
+      {"\xE7\x9C\x9F\xE7", "\xD5\xE6?"},  // cut off at the end
+      {"\xC0\xAF", "??"},                 // overlong form
   };
   for (const Case& c : utf_cases) EXPECT_EQ(utf8_to_gb18030(c.input), c.expected);
 }

@@ -1,3 +1,5 @@
+#include "toolkit/toolkit.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <thread>
 
 #include "toolkit/test_driver.h"
-#include "toolkit/toolkit.h"
 
 using namespace tk;
 
@@ -50,11 +51,7 @@ TEST_F(Toolkit, NestedWindowsReturnInnermostFirst) {
   WindowId outer = create_window(0, "outer");
   show_window(outer);
   std::vector<std::string> order;
-  driver::when_shown("inner", [&](WindowId inner) {
-    post([&, inner] {
-      close_window(inner);
-    });
-  });
+  driver::when_shown("inner", [&](WindowId inner) { post([&, inner] { close_window(inner); }); });
   post([&] {
     WindowId inner = create_window(outer, "inner");
     show_window(inner);
@@ -83,7 +80,8 @@ TEST_F(Toolkit, MessageBoxesAnswerFromTheScriptAndAreRecorded) {
   WindowId owner = create_window(0, "owner");
   driver::script_message_boxes({Answer::no, Answer::retry});
   EXPECT_EQ(message_box({owner, "删除吗?", "确认删除", Buttons::yes_no, {}, 1, Icon::question}), Answer::no);
-  EXPECT_EQ(message_box({owner, "再试", "提示：", Buttons::retry_cancel, {"再来", "算了"}, 1, Icon::none}), Answer::retry);
+  EXPECT_EQ(message_box({owner, "再试", "提示：", Buttons::retry_cancel, {"再来", "算了"}, 1, Icon::none}),
+            Answer::retry);
   // Script used up: the default button answers.
   EXPECT_EQ(message_box({owner, "三选一", "t", Buttons::abort_retry_ignore, {}, 3, Icon::none}), Answer::ignore);
   EXPECT_EQ(message_box({0, "默认", "提示：", Buttons::ok, {}, 1, Icon::none}), Answer::ok);
@@ -150,10 +148,10 @@ TEST_F(Toolkit, ClicksReachTheHandlerOnlyForVisibleEnabledControls) {
   driver::click(r2);
 
   EXPECT_EQ(clicks, (std::vector<std::pair<ControlId, ControlKind>>{{button, ControlKind::button},
-                                                                     {label, ControlKind::label},
-                                                                     {check, ControlKind::check_box},
-                                                                     {check, ControlKind::check_box},
-                                                                     {r2, ControlKind::radio_button}}));
+                                                                    {label, ControlKind::label},
+                                                                    {check, ControlKind::check_box},
+                                                                    {check, ControlKind::check_box},
+                                                                    {r2, ControlKind::radio_button}}));
   EXPECT_FALSE(is_checked(check));  // two clicks toggle twice
   EXPECT_FALSE(is_checked(r1));
   EXPECT_TRUE(is_checked(r2));

@@ -1,8 +1,9 @@
+#include "downloads/transfer.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "downloads/transfer.h"
 #include "net_test_support.h"
 
 using namespace brisklet;
@@ -36,8 +37,9 @@ struct Report {
 TEST_F(TransferTest, AWholeFileArrivesWithItsProgress) {
   std::vector<Report> reports;
   const Path target = target_dir.path() / "game.jar";
-  auto result = TransferToFile(served.url("/game.jar"), target,
-                               [&](int32_t t, int32_t r, int32_t e) { reports.push_back({t, r, e}); });
+  auto result = TransferToFile(served.url("/game.jar"), target, [&](int32_t t, int32_t r, int32_t e) {
+    reports.push_back({t, r, e});
+  });
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(test::read_bytes(target), payload);
   ASSERT_FALSE(reports.empty());
@@ -51,15 +53,16 @@ TEST_F(TransferTest, AWholeFileArrivesWithItsProgress) {
   EXPECT_EQ(request.count("Accept-Encoding"), 0);
   EXPECT_EQ(request.header("Accept"), "*/*");
   EXPECT_EQ(request.header("Pragma"), "no-cache");
-  EXPECT_EQ(request.header("User-Agent"), "Mozilla/4.0(compatible; MSIE 6.0; Windows NT 5.0; MyIE2; .NET CLR 1.1.4322)");
+  EXPECT_EQ(request.header("User-Agent"),
+            "Mozilla/4.0(compatible; MSIE 6.0; Windows NT 5.0; MyIE2; .NET CLR 1.1.4322)");
   EXPECT_EQ(files_in(target_dir.path()), std::vector<std::string>{"game.jar"});
 }
 
 TEST_F(TransferTest, NoAnnouncedLengthIsFineWhenTheBodyEnds) {
   int32_t last_total = -1;
   const Path target = target_dir.path() / "chunked.jar";
-  auto result = TransferToFile(served.url("/game.jar?nolength=1"), target,
-                               [&](int32_t t, int32_t, int32_t) { last_total = t; });
+  auto result =
+      TransferToFile(served.url("/game.jar?nolength=1"), target, [&](int32_t t, int32_t, int32_t) { last_total = t; });
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(last_total, 0);
   EXPECT_EQ(test::read_bytes(target), payload);
@@ -91,8 +94,9 @@ TEST_F(TransferTest, FailuresLeaveNoFileAtTheTarget) {
 TEST_F(TransferTest, CancelStopsTheTransfer) {
   std::atomic<bool> cancel{false};
   const Path target = target_dir.path() / "game.jar";
-  auto result = TransferToFile(served.url("/game.jar?slow=20"), target,
-                               [&](int32_t, int32_t received, int32_t) { cancel = received > 50000; }, &cancel);
+  auto result = TransferToFile(
+      served.url("/game.jar?slow=20"), target, [&](int32_t, int32_t received, int32_t) { cancel = received > 50000; },
+      &cancel);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(files_in(target_dir.path()).empty());
 }

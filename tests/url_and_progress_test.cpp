@@ -20,7 +20,8 @@ TEST(UrlParts, SplitsAsTheLauncherAlwaysHas) {
       {"http://update.example//briskletnew/natives", "update.example", 80, "//briskletnew/natives"},
       {"https://Secure.Example/p/Q?A=B", "secure.example", 443, "/p/Q?A=B"},
       {"HTTPS://secure.example:8443", "secure.example", 8443, "/"},
-      {"http://127.0.0.1:5000/update//briskletnew/checkversion", "127.0.0.1", 5000, "/update//briskletnew/checkversion"},
+      {"http://127.0.0.1:5000/update//briskletnew/checkversion", "127.0.0.1", 5000,
+       "/update//briskletnew/checkversion"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UrlHost(c.url), c.host) << c.url;
@@ -32,9 +33,9 @@ TEST(UrlParts, SplitsAsTheLauncherAlwaysHas) {
 }
 
 TEST(DownloadProgress, LabelsAndBar) {
-  const std::pair<int64_t, const char*> sizes[] = {
-      {3000000, "文件大小:2.86MB"}, {1572864, "文件大小:1.5MB"}, {2097152, "文件大小:2MB"},
-      {73500, "文件大小:0.07MB"},   {0, "文件大小:0MB"},         {5368709120LL, "文件大小:5120MB"}};
+  const std::pair<int64_t, const char*> sizes[] = {{3000000, "文件大小:2.86MB"}, {1572864, "文件大小:1.5MB"},
+                                                   {2097152, "文件大小:2MB"},    {73500, "文件大小:0.07MB"},
+                                                   {0, "文件大小:0MB"},          {5368709120LL, "文件大小:5120MB"}};
   for (auto [total, text] : sizes) EXPECT_EQ(size_label(total), text) << total;
 
   EXPECT_EQ(speed_label(2048000, 1000), "下载速度:2000KB/S");

@@ -1,6 +1,7 @@
+#include "launch/version_catalogue.h"
+
 #include <gtest/gtest.h>
 
-#include "launch/version_catalogue.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -18,7 +19,8 @@ TEST(VersionCatalogue, NoVersionsFolderGivesNoVersions) {
 
 TEST(VersionCatalogue, FoldersSortedWithoutRegardToCaseFilesLeftOut) {
   test::TempRunDir run_dir;
-  for (const char* name : {"b1.7.3", "Forge 1.7.10", "1.7.10", "alpha", "我的 版本", "Zeta", "ALPHA"}) make_version(name);
+  for (const char* name : {"b1.7.3", "Forge 1.7.10", "1.7.10", "alpha", "我的 版本", "Zeta", "ALPHA"})
+    make_version(name);
   test::write_bytes(versions_dir() / "notes.txt", "not a version");
   std::filesystem::create_symlink(versions_dir() / "1.7.10", run_dir.path() / "elsewhere");
   EXPECT_EQ(list_installed_versions(),

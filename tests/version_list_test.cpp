@@ -1,8 +1,9 @@
+#include "launch/version_list.h"
+
 #include <gtest/gtest.h>
 
-#include "launch/version_list.h"
-#include "shell/launcher_entry_points.h"
 #include "base/settings_store.h"
+#include "shell/launcher_entry_points.h"
 #include "shell/startup.h"
 #include "test_support.h"
 #include "toolkit/test_driver.h"

@@ -19,8 +19,7 @@ std::atomic<bool> running{false};
 
 // The fonts the windows name, mapped to the CJK fonts installed here.
 void map_fonts() {
-  const QStringList sans = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "WenQuanYi Zen Hei",
-                            "Droid Sans Fallback"};
+  const QStringList sans = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "Droid Sans Fallback"};
   // One font file serves both names: every further face costs start-up time and memory.
   const QStringList song = {"WenQuanYi Micro Hei", "Noto Serif CJK SC", "WenQuanYi Zen Hei", "Noto Sans CJK SC"};
   QFont::insertSubstitutions("微软雅黑", sans);

@@ -7,8 +7,7 @@
 
 namespace tk {
 
-PaintedLabel::PaintedLabel(QWidget* parent, const QString& text, QColor color, Align align, Effect effect,
-                           bool link)
+PaintedLabel::PaintedLabel(QWidget* parent, const QString& text, QColor color, Align align, Effect effect, bool link)
     : QWidget(parent), text_(text), color_(color), align_(align), effect_(effect), link_(link) {
   if (link_) setCursor(Qt::PointingHandCursor);
 }
@@ -25,7 +24,9 @@ void PaintedLabel::paintEvent(QPaintEvent*) {
   if (link_ && hovered_) f.setUnderline(true);
   p.setFont(f);
   const int flags = Qt::AlignVCenter | Qt::TextSingleLine |
-                    (align_ == Align::centre ? Qt::AlignHCenter : align_ == Align::right ? Qt::AlignRight : Qt::AlignLeft);
+                    (align_ == Align::centre  ? Qt::AlignHCenter
+                     : align_ == Align::right ? Qt::AlignRight
+                                              : Qt::AlignLeft);
   QColor color = isEnabled() ? color_ : QColor(128, 128, 128);
   // A text too long for the label keeps its beginning and its end.
   QFontMetrics m(f);

@@ -2,9 +2,9 @@
 // The owner-drawn control classes that Qt has no ready widget for.
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "toolkit/toolkit.h"

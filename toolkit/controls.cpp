@@ -202,11 +202,21 @@ ControlId add_web_view(WindowId window, Rect r, const std::string& address) {
                      [&](QWidget* parent) { return create_web_view(parent, address); });
 }
 
-void set_enabled(ControlId c, bool enabled) { with_widget<QWidget>(c, [&](QWidget* w) { w->setEnabled(enabled); }); }
-bool is_enabled(ControlId c) { return with_widget<QWidget>(c, [](QWidget* w) { return w->isEnabled(); }); }
-void set_visible(ControlId c, bool visible) { with_widget<QWidget>(c, [&](QWidget* w) { w->setVisible(visible); }); }
-bool is_visible(ControlId c) { return with_widget<QWidget>(c, [](QWidget* w) { return w->isVisible(); }); }
-void redraw(ControlId c) { with_widget<QWidget>(c, [](QWidget* w) { w->update(); }); }
+void set_enabled(ControlId c, bool enabled) {
+  with_widget<QWidget>(c, [&](QWidget* w) { w->setEnabled(enabled); });
+}
+bool is_enabled(ControlId c) {
+  return with_widget<QWidget>(c, [](QWidget* w) { return w->isEnabled(); });
+}
+void set_visible(ControlId c, bool visible) {
+  with_widget<QWidget>(c, [&](QWidget* w) { w->setVisible(visible); });
+}
+bool is_visible(ControlId c) {
+  return with_widget<QWidget>(c, [](QWidget* w) { return w->isVisible(); });
+}
+void redraw(ControlId c) {
+  with_widget<QWidget>(c, [](QWidget* w) { w->update(); });
+}
 
 Rect geometry(ControlId c) {
   return with_widget<QWidget>(c, [](QWidget* w) {
@@ -229,10 +239,14 @@ std::string text(ControlId c) {
 void set_text(ControlId c, const std::string& value) {
   with_widget<QWidget>(c, [&](QWidget* w) {
     QString t = QString::fromStdString(value);
-    if (auto* l = qobject_cast<PaintedLabel*>(w)) l->set_text(t);
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
-    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
+    if (auto* l = qobject_cast<PaintedLabel*>(w))
+      l->set_text(t);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+      e->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+      b->setText(t);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+      g->setTitle(t);
   });
 }
 
@@ -261,8 +275,10 @@ void add_item(ControlId c, const std::string& item) {
 
 void clear_items(ControlId c) {
   with_widget<QWidget>(c, [](QWidget* w) {
-    if (auto* d = qobject_cast<QComboBox*>(w)) d->clear();
-    else if (auto* l = qobject_cast<QTreeWidget*>(w)) l->clear();
+    if (auto* d = qobject_cast<QComboBox*>(w))
+      d->clear();
+    else if (auto* l = qobject_cast<QTreeWidget*>(w))
+      l->clear();
   });
 }
 
@@ -281,7 +297,8 @@ std::string item_text(ControlId c, int index) {
 int selected_index(ControlId c) {
   return with_widget<QWidget>(c, [](QWidget* w) {
     if (auto* d = qobject_cast<QComboBox*>(w)) return d->currentIndex() + 1;
-    if (auto* l = qobject_cast<QTreeWidget*>(w)) return l->currentItem() ? l->indexOfTopLevelItem(l->currentItem()) + 1 : 0;
+    if (auto* l = qobject_cast<QTreeWidget*>(w))
+      return l->currentItem() ? l->indexOfTopLevelItem(l->currentItem()) + 1 : 0;
     return 0;
   });
 }

@@ -81,8 +81,10 @@ void FrameWindow::request_close() {
   if (closing_) return;
   if (hook && hook(id, Message::close_requested)) return;
   closing_ = true;
-  if (animations_enabled && isVisible()) animate(close_animation, false);
-  else finish();
+  if (animations_enabled && isVisible())
+    animate(close_animation, false);
+  else
+    finish();
 }
 
 void FrameWindow::finish() {
@@ -110,8 +112,10 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
 
 QRect FrameWindow::title_button_rect(TitleButton b) const {
   int slot = 0;
-  if (b == TitleButton::close) slot = 1;
-  else if (b == TitleButton::maximise) slot = (title_items_ & title_close) ? 2 : 1;
+  if (b == TitleButton::close)
+    slot = 1;
+  else if (b == TitleButton::maximise)
+    slot = (title_items_ & title_close) ? 2 : 1;
   else if (b == TitleButton::minimise)
     slot = 1 + ((title_items_ & title_close) ? 1 : 0) + ((title_items_ & title_maximise) ? 1 : 0);
   return QRect(width() - slot * title_button_w - 1, 1, title_button_w, title_button_h);
@@ -134,8 +138,10 @@ void FrameWindow::paintEvent(QPaintEvent*) {
   QPainterPath outline;
   outline.addRoundedRect(r, 4, 4);
   p.setClipPath(outline);
-  if (!background_.isNull()) p.drawPixmap(rect(), background_);
-  else p.fillRect(rect(), QColor(240, 240, 240, 235));
+  if (!background_.isNull())
+    p.drawPixmap(rect(), background_);
+  else
+    p.fillRect(rect(), QColor(240, 240, 240, 235));
   p.setClipping(false);
   p.setPen(QPen(frame_, 1));
   p.setBrush(Qt::NoBrush);
@@ -152,8 +158,7 @@ void FrameWindow::paintEvent(QPaintEvent*) {
     int flag = b == TitleButton::close ? title_close : b == TitleButton::maximise ? title_maximise : title_minimise;
     if (!(title_items_ & flag)) continue;
     QRect br = title_button_rect(b);
-    if (hovered_ == b)
-      p.fillRect(br, b == TitleButton::close ? QColor(232, 17, 35, 220) : QColor(255, 255, 255, 90));
+    if (hovered_ == b) p.fillRect(br, b == TitleButton::close ? QColor(232, 17, 35, 220) : QColor(255, 255, 255, 90));
     p.setPen(QPen(Qt::white, 1.6));
     QPointF c = QRectF(br).center();
     if (b == TitleButton::close) {
@@ -192,9 +197,12 @@ void FrameWindow::mouseReleaseEvent(QMouseEvent* e) {
   dragging_ = false;
   TitleButton b = title_button_at(e->position().toPoint());
   if (b != TitleButton::none && b == pressed_) {
-    if (b == TitleButton::close) request_close();
-    else if (b == TitleButton::minimise) showMinimized();
-    else isMaximized() ? showNormal() : showMaximized();
+    if (b == TitleButton::close)
+      request_close();
+    else if (b == TitleButton::minimise)
+      showMinimized();
+    else
+      isMaximized() ? showNormal() : showMaximized();
   }
   pressed_ = TitleButton::none;
 }

@@ -12,12 +12,18 @@ namespace tk {
 
 std::vector<Answer> button_answers(Buttons set) {
   switch (set) {
-    case Buttons::ok: return {Answer::ok};
-    case Buttons::ok_cancel: return {Answer::ok, Answer::cancel};
-    case Buttons::abort_retry_ignore: return {Answer::abort, Answer::retry, Answer::ignore};
-    case Buttons::yes_no_cancel: return {Answer::yes, Answer::no, Answer::cancel};
-    case Buttons::yes_no: return {Answer::yes, Answer::no};
-    case Buttons::retry_cancel: return {Answer::retry, Answer::cancel};
+    case Buttons::ok:
+      return {Answer::ok};
+    case Buttons::ok_cancel:
+      return {Answer::ok, Answer::cancel};
+    case Buttons::abort_retry_ignore:
+      return {Answer::abort, Answer::retry, Answer::ignore};
+    case Buttons::yes_no_cancel:
+      return {Answer::yes, Answer::no, Answer::cancel};
+    case Buttons::yes_no:
+      return {Answer::yes, Answer::no};
+    case Buttons::retry_cancel:
+      return {Answer::retry, Answer::cancel};
   }
   return {Answer::ok};
 }
@@ -33,11 +39,16 @@ Answer escape_answer(const std::vector<Answer>& answers) {
 
 QMessageBox::Icon qt_icon(Icon icon) {
   switch (icon) {
-    case Icon::error: return QMessageBox::Critical;
-    case Icon::question: return QMessageBox::Question;
-    case Icon::warning: return QMessageBox::Warning;
-    case Icon::information: return QMessageBox::Information;
-    case Icon::none: break;
+    case Icon::error:
+      return QMessageBox::Critical;
+    case Icon::question:
+      return QMessageBox::Question;
+    case Icon::warning:
+      return QMessageBox::Warning;
+    case Icon::information:
+      return QMessageBox::Information;
+    case Icon::none:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -46,7 +57,8 @@ QMessageBox::Icon qt_icon(Icon icon) {
 QString qt_filter(const std::string& filter) {
   QStringList parts = QString::fromStdString(filter).split('|');
   QStringList entries;
-  for (int i = 0; i + 1 < parts.size(); i += 2) entries << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    entries << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
   return entries.join(";;");
 }
 
@@ -54,12 +66,18 @@ QString qt_filter(const std::string& filter) {
 
 std::vector<std::string> button_texts(Buttons set) {
   switch (set) {
-    case Buttons::ok: return {"确认"};
-    case Buttons::ok_cancel: return {"确认", "取消"};
-    case Buttons::abort_retry_ignore: return {"放弃", "重试", "忽略"};
-    case Buttons::yes_no_cancel: return {"是(&Y)", "否(&N)", "取消"};
-    case Buttons::yes_no: return {"是(&Y)", "否(&N)"};
-    case Buttons::retry_cancel: return {"重试", "取消"};
+    case Buttons::ok:
+      return {"确认"};
+    case Buttons::ok_cancel:
+      return {"确认", "取消"};
+    case Buttons::abort_retry_ignore:
+      return {"放弃", "重试", "忽略"};
+    case Buttons::yes_no_cancel:
+      return {"是(&Y)", "否(&N)", "取消"};
+    case Buttons::yes_no:
+      return {"是(&Y)", "否(&N)"};
+    case Buttons::retry_cancel:
+      return {"重试", "取消"};
   }
   return {"确认"};
 }
@@ -75,7 +93,8 @@ Answer message_box(const MessageBoxSpec& request) {
                     QMessageBox::NoButton, find_window(request.owner));
     box.setWindowModality(Qt::ApplicationModal);
     std::vector<QPushButton*> buttons;
-    for (const std::string& t : texts) buttons.push_back(box.addButton(QString::fromStdString(t), QMessageBox::ActionRole));
+    for (const std::string& t : texts)
+      buttons.push_back(box.addButton(QString::fromStdString(t), QMessageBox::ActionRole));
     if (request.default_button >= 1 && request.default_button <= int(buttons.size()))
       box.setDefaultButton(buttons[request.default_button - 1]);
     Answer on_escape = escape_answer(answers);

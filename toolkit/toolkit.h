@@ -22,14 +22,12 @@ struct Rect {
 
 // 0xAARRGGBB; 0 means "the toolkit's default colour".
 using Argb = std::uint32_t;
-constexpr Argb rgb(int r, int g, int b) {
-  return 0xFF000000u | (Argb(r) << 16) | (Argb(g) << 8) | Argb(b);
-}
+constexpr Argb rgb(int r, int g, int b) { return 0xFF000000u | (Argb(r) << 16) | (Argb(g) << 8) | Argb(b); }
 
 struct Style {
-  Argb color = 0;               // text colour
-  std::string font = "宋体";    // mapped to an installed CJK font
-  int size = 12;                // pixels
+  Argb color = 0;             // text colour
+  std::string font = "宋体";  // mapped to an installed CJK font
+  int size = 12;              // pixels
   bool bold = false;
 };
 
@@ -60,8 +58,20 @@ enum class Message { close_requested, destroyed };
 // which for close_requested keeps the window open.
 using MessageHook = std::function<bool(WindowId, Message)>;
 
-enum class ControlKind { button, group_box, check_box, radio_button, image_toggle, label, link,
-                         edit, drop_down, progress_bar, list_view, web_view };
+enum class ControlKind {
+  button,
+  group_box,
+  check_box,
+  radio_button,
+  image_toggle,
+  label,
+  link,
+  edit,
+  drop_down,
+  progress_bar,
+  list_view,
+  web_view
+};
 using ClickHandler = std::function<void(WindowId, ControlId, ControlKind)>;
 
 // A window centred on the screen's work area; windows with an owner are modal.
@@ -91,8 +101,7 @@ ControlId add_button(WindowId window, Rect r, const std::string& caption, const 
 ControlId add_group_box(WindowId window, Rect r, const std::string& caption, const Style& style = {});
 ControlId add_check_box(WindowId window, Rect r, const std::string& text, const Style& style = {});
 // A radio button belongs to a group box; selecting it clears the others of the group.
-ControlId add_radio_button(WindowId window, Rect r, const std::string& text, ControlId group,
-                           const Style& style = {});
+ControlId add_radio_button(WindowId window, Rect r, const std::string& text, ControlId group, const Style& style = {});
 ControlId add_image_toggle(WindowId window, Rect r, const Picture& picture);
 
 enum class Align { left, centre, right };
@@ -103,16 +112,14 @@ ControlId add_label(WindowId window, Rect r, const std::string& text, const Styl
 ControlId add_link(WindowId window, Rect r, const std::string& text, const std::string& target,
                    const Style& style = {});
 void set_link_target(ControlId link, const std::string& target);
-ControlId add_edit(WindowId window, Rect r, const std::string& text, bool masked = false,
-                   const Style& style = {});
+ControlId add_edit(WindowId window, Rect r, const std::string& text, bool masked = false, const Style& style = {});
 ControlId add_drop_down(WindowId window, Rect r, const Style& style = {});
 ControlId add_progress_bar(WindowId window, Rect r, int minimum = 0, int maximum = 100);
 struct Column {
   std::string title;
   int width = 100;
 };
-ControlId add_list_view(WindowId window, Rect r, const std::vector<Column>& columns,
-                        const Style& style = {});
+ControlId add_list_view(WindowId window, Rect r, const std::vector<Column>& columns, const Style& style = {});
 // Created on first use of a web view, so start-up does not load the browser engine.
 ControlId add_web_view(WindowId window, Rect r, const std::string& address);
 

@@ -1,10 +1,11 @@
 // The web view. The browser engine is large, so it lives in a module of its
 // own that is loaded the first time a web view is created.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibrary>
 #include <QOpenGLContext>
-#include <unistd.h>
 
 #include "toolkit/toolkit.h"
 

@@ -6,9 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "peak_memory.h"
-
 #include "downloads/batch_engine.h"
+#include "peak_memory.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;

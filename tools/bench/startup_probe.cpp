@@ -44,6 +44,4 @@ class FirstPaint : public QObject {
 
 }  // namespace
 
-void watch_first_paint(std::function<void()> finish) {
-  qApp->installEventFilter(new FirstPaint(std::move(finish)));
-}
+void watch_first_paint(std::function<void()> finish) { qApp->installEventFilter(new FirstPaint(std::move(finish))); }

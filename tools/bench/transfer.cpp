@@ -1,8 +1,8 @@
 // bench_transfer URL TARGET: one TransferToFile, timed.
+#include "downloads/transfer.h"
+
 #include <chrono>
 #include <cstdio>
-
-#include "downloads/transfer.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;

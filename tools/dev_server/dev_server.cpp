@@ -1,11 +1,12 @@
 #include "dev_server.h"
 
-#include <algorithm>
-#include <chrono>
 #include <fcntl.h>
-#include <filesystem>
 #include <httplib.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "base/ascii_case.h"
 
@@ -31,7 +32,8 @@ std::string ReceivedRequest::header(const std::string& name) const {
 }
 
 int ReceivedRequest::count(const std::string& name) const {
-  return int(std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return equal_ignoring_case(h.first, name); }));
+  return int(
+      std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return equal_ignoring_case(h.first, name); }));
 }
 
 DevServer::DevServer(std::string root_folder) : root_(std::move(root_folder)), server_(new httplib::Server) {
@@ -129,21 +131,22 @@ void DevServer::serve_file(const httplib::Request& request, httplib::Response& r
   };
   auto release = [fd](bool) { ::close(*fd); };
   if (request.has_param("nolength")) {
-    response.set_chunked_content_provider("application/octet-stream",
-                                          [send_from, size, offset = size_t(0)](size_t, httplib::DataSink& sink) mutable {
-                                            if (offset >= size) {
-                                              sink.done();
-                                              return true;
-                                            }
-                                            bool ok = send_from(offset, sink);
-                                            offset += std::min(chunk, size - offset);
-                                            return ok;
-                                          },
-                                          release);
+    response.set_chunked_content_provider(
+        "application/octet-stream",
+        [send_from, size, offset = size_t(0)](size_t, httplib::DataSink& sink) mutable {
+          if (offset >= size) {
+            sink.done();
+            return true;
+          }
+          bool ok = send_from(offset, sink);
+          offset += std::min(chunk, size - offset);
+          return ok;
+        },
+        release);
   } else {
-    response.set_content_provider(size, "application/octet-stream",
-                                  [send_from](size_t offset, size_t, httplib::DataSink& sink) { return send_from(offset, sink); },
-                                  release);
+    response.set_content_provider(
+        size, "application/octet-stream",
+        [send_from](size_t offset, size_t, httplib::DataSink& sink) { return send_from(offset, sink); }, release);
   }
 }
 

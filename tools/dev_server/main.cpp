@@ -1,8 +1,9 @@
 // The development server as a program: brisklet_dev_server FOLDER [PORT]
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "dev_server.h"
 
