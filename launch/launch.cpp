@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "base/settings_store.h"
+#include "base/version_catalogue.h"
+#include "downloads/login.h"
 #include "launch/game_process.h"
 #include "launch/launch_command.h"
-#include "launch/login.h"
 #include "launch/manifest_launch.h"
-#include "launch/version_catalogue.h"
 #include "launch/version_list.h"
 
 namespace brisklet {

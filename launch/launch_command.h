@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "launch/login.h"
+#include "downloads/login.h"
 #include "launch/manifest.h"
 
 namespace brisklet {

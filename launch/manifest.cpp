@@ -5,7 +5,7 @@
 
 #include "base/dir_layout.h"
 #include "base/file_io.h"
-#include "launch/json_doc.h"
+#include "base/json_doc.h"
 
 namespace brisklet {
 namespace {

@@ -1,7 +1,7 @@
 #include "launch/version_list.h"
 
 #include "base/settings_store.h"
-#include "launch/version_catalogue.h"
+#include "base/version_catalogue.h"
 
 namespace brisklet {
 

@@ -1,9 +1,9 @@
-#include "launch/keyring.h"
+#include "base/keyring.h"
 
 #include <gtest/gtest.h>
 
+#include "base/login_file.h"
 #include "base/text_codec.h"
-#include "launch/login_file.h"
 #include "test_support.h"
 
 using namespace brisklet;

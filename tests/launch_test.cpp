@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "base/file_io.h"
+#include "base/json_doc.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
-#include "launch/json_doc.h"
-#include "launch/login.h"
+#include "downloads/login.h"
 #include "launch/manifest.h"
 #include "net_test_support.h"
 #include "shell/launcher_entry_points.h"

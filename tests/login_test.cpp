@@ -1,12 +1,12 @@
-#include "launch/login.h"
+#include "downloads/login.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include "base/file_io.h"
+#include "base/login_file.h"
 #include "base/text_codec.h"
 #include "downloads/curl_session.h"
-#include "launch/login_file.h"
 #include "net_test_support.h"
 
 using namespace brisklet;

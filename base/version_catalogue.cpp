@@ -1,4 +1,4 @@
-#include "launch/version_catalogue.h"
+#include "base/version_catalogue.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "launch/login.h"
+#include "downloads/login.h"
 
 #include <nlohmann/json.hpp>
 
+#include "base/json_doc.h"
+#include "base/login_file.h"
 #include "downloads/curl_session.h"
-#include "launch/json_doc.h"
-#include "launch/login_file.h"
 
 namespace brisklet {
 namespace {

@@ -1,4 +1,4 @@
-#include "launch/keyring.h"
+#include "base/keyring.h"
 
 #include <libsecret/secret.h>
 

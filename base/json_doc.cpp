@@ -1,4 +1,4 @@
-#include "launch/json_doc.h"
+#include "base/json_doc.h"
 
 #include <charconv>
 #include <cmath>

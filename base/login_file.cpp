@@ -1,9 +1,9 @@
-#include "launch/login_file.h"
+#include "base/login_file.h"
 
 #include "base/dir_layout.h"
 #include "base/file_io.h"
+#include "base/keyring.h"
 #include "base/text_codec.h"
-#include "launch/keyring.h"
 
 namespace brisklet {
 namespace {
