@@ -198,6 +198,10 @@ TEST_F(Toolkit, ControlsKeepTheirTextsItemsAndPositions) {
   set_cell(rows, 2, 2, "3KB");
   EXPECT_EQ(cell(rows, 2, 2), "3KB");
   EXPECT_EQ(cell(rows, 3, 1), "");
+  EXPECT_EQ(add_rows(rows, {{"c.jar", "4KB"}, {"d.jar"}}), 4);  // a short row leaves its other cells empty
+  EXPECT_EQ(cell(rows, 3, 1), "c.jar");
+  EXPECT_EQ(cell(rows, 4, 2), "");
+  EXPECT_EQ(add_rows(rows, {}), 4);
 
   Rect g = geometry(title);
   EXPECT_EQ((std::array{g.x, g.y, g.w, g.h}), (std::array{10, 250, 200, 30}));
