@@ -2,6 +2,7 @@
 
 #include "launch/launch.h"
 #include "launch/version_list.h"
+#include "updates/update_window.h"
 
 namespace brisklet {
 
@@ -13,6 +14,7 @@ EntryPoints launcher_entry_points(const Addresses& addresses) {
   entry.launch_selected_version = [addresses, open_settings = entry.open_settings_window] {
     return launch_selected_version(addresses, {main_window().window, main_window().version_list, open_settings});
   };
+  entry.open_update_window = [addresses](tk::WindowId owner) { open_update_window(owner, addresses); };
   return entry;
 }
 

@@ -12,6 +12,7 @@ namespace brisklet::test {
 
 // Entries of name and content; a name ending in "/" is a folder.
 inline bool make_zip(const Path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::filesystem::create_directories(file.parent_path());
   zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
   if (!zip) return false;
   bool ok = true;
