@@ -2,6 +2,7 @@
 
 #include "launch/launch.h"
 #include "launch/version_list.h"
+#include "updates/download_centre_window.h"
 #include "updates/update_window.h"
 
 namespace brisklet {
@@ -15,6 +16,7 @@ EntryPoints launcher_entry_points(const Addresses& addresses) {
     return launch_selected_version(addresses, {main_window().window, main_window().version_list, open_settings});
   };
   entry.open_update_window = [addresses](tk::WindowId owner) { open_update_window(owner, addresses); };
+  entry.open_download_centre = [addresses] { open_download_centre(addresses); };
   return entry;
 }
 
