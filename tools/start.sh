@@ -19,6 +19,8 @@ cp -r "$root/tools/demo" "$served"
 mkdir -p "$served/libraries/brisklet/demo/demo-lib/1.0"
 cp build-demo/tools/demo/demo-game.jar "$served/libraries/brisklet/demo/demo-lib/1.0/demo-lib-1.0.jar"
 
+bash tools/demo/make_update_data.sh "$served" "http://127.0.0.1:$port" build-demo/tools/demo/demo-game.jar "$root/run"
+
 build-demo/tools/dev_server/brisklet_dev_server "$served" "$port" &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
