@@ -3,10 +3,11 @@
 # official versions (goal 100 ms) and a catalogue of 10,000 records (goal
 # 1 s), from the development server in process, under Xvfb. The window's
 # loads (all rows in one toolkit call) alternate in one run with the same
-# lists written a row at a time from a worker; medians of RUNS runs each.
+# lists written a row at a time from a worker; medians of RUNS runs each
+# (about 80 s a run: the row-at-a-time catalogue is slow).
 source "$(dirname "$0")/common.sh"
 build_bench bench_update_lists
-runs=${RUNS:-7}
+runs=${RUNS:-3}  # a row at a time takes over a minute for the catalogue
 
 xvfb=""
 trap 'kill $xvfb 2>/dev/null || true' EXIT
