@@ -2,6 +2,7 @@
 
 #include "launch/launch.h"
 #include "launch/version_list.h"
+#include "manage/settings_window.h"
 
 namespace brisklet {
 
@@ -10,6 +11,8 @@ EntryPoints launcher_entry_points(const Addresses& addresses) {
   // The main window is built after the entry points, so each slot asks for it when called.
   entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
   entry.on_version_selected = remember_selection;
+  entry.open_settings_window = [addresses](tk::WindowId owner) { open_settings_window(addresses, owner); };
+  // Set above, so the launch takes the real routine for a wrong Java path.
   entry.launch_selected_version = [addresses, open_settings = entry.open_settings_window] {
     return launch_selected_version(addresses, {main_window().window, main_window().version_list, open_settings});
   };
