@@ -88,7 +88,7 @@ TEST_F(VersionManagementTest, RenameRefusesNamesThatAreTakenOrLeadElsewhere) {
       {"", RenameResult::invalid_name},
       {"..", RenameResult::invalid_name},
       {"../../escaped", RenameResult::invalid_name},
-      {"/tmp/abs", RenameResult::invalid_name},
+      {"/absolute", RenameResult::invalid_name},
       {"a\\b", RenameResult::invalid_name},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(rename_version("1.7.2", name), expected) << name;
