@@ -87,8 +87,8 @@ TEST_F(UpdateOfferTest, TheServersAnswerIsReadByItsRules) {
       {"latestversion5.23|http://h/a.zip", true, "发现Brisklet新版本5.23", "http://h/a.zip"},
       {"LATESTVERSION5.3|http://h/a.zip", false, "", ""},  // valid, but the word stays and the number reads 0
       {"latestversion6", true, "发现Brisklet新版本6", ""},
-      {"latestversion5.23|http://h/a.zip\r\n|more", true, "发现Brisklet新版本5.23", "http://h/a.zip\r\n"},
-      {"latestversion5.5\x81|x|http://h/a.zip", true, "发现Brisklet新版本5.5", "http://h/a.zip"},  // GBK 0x81 0x7C
+      {"latestversion5.23|http://h/a.zip\r\n", true, "发现Brisklet新版本5.23", "http://h/a.zip\r\n"},
+      {"latestversion5.5\x81|x|http://h/a.zip|more", true, "发现Brisklet新版本5.5", "http://h/a.zip"},  // GBK 0x81 0x7C
   };
   // The mirror offers more: taking it would show that the server's answer was not valid.
   served.add("mirror/svn/trunk/checkversion", "latestversion9|http://mirror/b.zip");

@@ -78,7 +78,8 @@ bool put_in_place(int from, const Path& target, mode_t mode) {
 }
 
 // Replaces this process with `executable`, started in `working_dir`. Returns
-// only when that failed, with the reason; the process is then as it was.
+// only when that failed, with the reason; the process then goes on where it
+// was, its descriptors now closed on any later exec.
 std::string exec_in(const Path& working_dir, const Path& executable, std::vector<std::string> arguments) {
   if (arguments.empty()) arguments.push_back(executable.string());
   std::vector<char*> argv;
