@@ -20,14 +20,13 @@ constexpr std::string_view version_word = "latestversion";
 // A launcher build is a few megabytes; anything far bigger is not one.
 constexpr std::uintmax_t largest_archive = std::uintmax_t(256) << 20;
 
-std::string without_every(std::string text, std::string_view word) {
+std::string without_every(std::string_view text, std::string_view word) {
   std::string kept;
-  for (size_t start = 0;;) {
-    size_t at = text.find(word, start);
-    kept.append(text, start, at == std::string::npos ? std::string::npos : at - start);
-    if (at == std::string::npos) return kept;
-    start = at + word.size();
-  }
+  size_t start = 0;
+  for (size_t at; (at = text.find(word, start)) != std::string_view::npos; start = at + word.size())
+    kept.append(text.substr(start, at - start));
+  kept.append(text.substr(start));
+  return kept;
 }
 
 // Where the archive's signature lies: its address, with slashes as the
