@@ -3,10 +3,11 @@
 #include "launch/launch.h"
 #include "launch/version_list.h"
 #include "manage/settings_window.h"
+#include "updates/self_update_window.h"
 
 namespace brisklet {
 
-EntryPoints launcher_entry_points(const Addresses& addresses) {
+EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup& update) {
   EntryPoints entry;
   // The main window is built after the entry points, so each slot asks for it when called.
   entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
@@ -16,6 +17,7 @@ EntryPoints launcher_entry_points(const Addresses& addresses) {
   entry.launch_selected_version = [addresses, open_settings = entry.open_settings_window] {
     return launch_selected_version(addresses, {main_window().window, main_window().version_list, open_settings});
   };
+  entry.check_for_update = [addresses, update] { check_for_update(addresses, update, main_window().window); };
   return entry;
 }
 

@@ -3,14 +3,17 @@
 # builds a launcher whose every address points at that server and starts it in
 # run/, its own run directory inside the checkout. Without a display it runs
 # under Xvfb and writes screenshots of what it shows to run/screenshots/.
+# With DEMO_UPDATE=1 the server also offers a signed later build of the launcher.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/setup.sh
 port=${DEMO_PORT:-18420}
 launcher=""; xvfb=""
-cmake -S . -B build-demo -G Ninja -DBRISKLET_DEV_BASE="http://127.0.0.1:$port"
+update_key=$(bash tools/demo/demo_update.sh key build-demo)
+cmake -S . -B build-demo -G Ninja -DBRISKLET_DEV_BASE="http://127.0.0.1:$port" -DBRISKLET_UPDATE_PUBLIC_KEY="$update_key"
 cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server demo_game
+[ "${DEMO_UPDATE:-}" != 1 ] || cmake --build build-demo --target brisklet_next
 
 # What the server offers: the demo data, with the demo game as a library.
 served="$root/build-demo/served"
@@ -18,6 +21,7 @@ rm -rf "$served"
 cp -r "$root/tools/demo" "$served"
 mkdir -p "$served/libraries/brisklet/demo/demo-lib/1.0"
 cp build-demo/tools/demo/demo-game.jar "$served/libraries/brisklet/demo/demo-lib/1.0/demo-lib-1.0.jar"
+[ "${DEMO_UPDATE:-}" != 1 ] || bash tools/demo/demo_update.sh offer build-demo "$served" "$port"
 
 build-demo/tools/dev_server/brisklet_dev_server "$served" "$port" &
 server=$!
