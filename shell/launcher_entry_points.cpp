@@ -2,11 +2,13 @@
 
 #include "launch/launch.h"
 #include "launch/version_list.h"
+#include "shell/first_run_window.h"
 
 namespace brisklet {
 
 EntryPoints launcher_entry_points(const Addresses& addresses) {
   EntryPoints entry;
+  entry.show_first_run_window = [] { show_first_run_window(); };
   // The main window is built after the entry points, so each slot asks for it when called.
   entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
   entry.on_version_selected = remember_selection;
