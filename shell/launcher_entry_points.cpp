@@ -2,6 +2,7 @@
 
 #include "launch/launch.h"
 #include "launch/version_list.h"
+#include "manage/import_window.h"
 #include "shell/first_run_window.h"
 
 namespace brisklet {
@@ -10,6 +11,7 @@ EntryPoints launcher_entry_points(const Addresses& addresses) {
   EntryPoints entry;
   entry.show_first_run_window = [] { show_first_run_window(); };
   // The main window is built after the entry points, so each slot asks for it when called.
+  entry.check_legacy_import = [] { check_legacy_import(main_window().window); };
   entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
   entry.on_version_selected = remember_selection;
   entry.launch_selected_version = [addresses, open_settings = entry.open_settings_window] {
