@@ -14,14 +14,18 @@ void show_import_window(tk::WindowId owner) {
   const tk::WindowId window = tk::create_window(owner, "导入旧版本", 320, 100);
   tk::attach_frame(window, tk::builtin_picture("dialog_background.jpg"), tk::rgb(128, 128, 128), 0);
   const tk::Style look{tk::rgb(0, 0, 0), "微软雅黑", 12};
-  tk::add_label(window, {25, 35, 65, 30}, "输入版本名称", look, tk::Align::left, tk::Effect::halo);
+  // 75 px wide, up to the name box: six characters of 12 px do not fit in less.
+  tk::add_label(window, {25, 35, 75, 30}, "输入版本名称", look, tk::Align::left, tk::Effect::halo);
   const tk::ControlId name_box = tk::add_edit(window, {100, 35, 100, 25}, "", false, {0, "微软雅黑", 12});
   const tk::ControlId done = tk::add_button(window, {225, 35, 60, 30}, "完成", look);
   tk::show_window(window);
 
   tk::set_click_handler(window, [name_box, done](tk::WindowId w, tk::ControlId clicked, tk::ControlKind) {
     if (clicked != done) return;
+    // Window events are handled during the copy: no second import may start meanwhile.
+    tk::set_enabled(done, false);
     if (import_legacy_installation(tk::text(name_box)) != ImportResult::refused) tk::close_window(w);
+    tk::set_enabled(done, true);
   });
   tk::run_window(window);
 }
