@@ -76,7 +76,9 @@ TEST_F(CatalogueInstall, ACurrentLayoutPackageLandsInTheRunDirectory) {
 TEST_F(CatalogueInstall, ALegacyPackageBecomesAVersionFolderAndTheTempFolderGoes) {
   install({"1.4.7", "工业", "说明", served.url("/legacy.zip"), "ignored"});
   EXPECT_EQ(fetched, std::vector<std::string>{"[1.4.7]工业"});
-  EXPECT_TRUE(fs::is_directory(version_dir("1.4.7工业")));
+  EXPECT_EQ(entries_below(version_dir("1.4.7工业")),
+            (std::vector<fs::path>{"minecraft.jar", "natives", "natives/lwjgl.so"}));
+  EXPECT_EQ(test::read_bytes(version_dir("1.4.7工业") / "minecraft.jar"), "old game");
   EXPECT_FALSE(fs::exists(temp_dir()));
   EXPECT_FALSE(fs::exists(run_dir.path() / ".minecraft/saves"));  // only bin is taken
 }
