@@ -181,6 +181,9 @@ TEST_F(UpdateWindowTest, ALoadDisablesTheChoicesUntilItsListIsIn) {
   play([&](const UpdateWindow& u) {
     tk::set_selected_index(u.list, 1);
     tk::driver::click(u.modes.at("Forge+OptiFine"));
+    // At once, so that a second click cannot start a second load.
+    EXPECT_EQ(u.modes_enabled(), 0);
+    EXPECT_FALSE(tk::is_enabled(u.install));
     ASSERT_TRUE(eventually([&] { return requests_for("/update/briskletnew/foupdate.ini") == 1; }));
     EXPECT_EQ(u.modes_enabled(), 0);
     EXPECT_EQ(tk::item_count(u.list), 0);

@@ -44,7 +44,6 @@ void set_toggles_enabled(const DownloadCentre& d, bool enabled) {
 
 // Worker: one list into the list view.
 void load_download_list(Shared d, DownloadList list) {
-  tk::clear_items(d->list);
   std::vector<ServerRecord> records = parse_server_list(HttpFetchBytes(download_list_url(d->addresses, list)));
   std::vector<std::vector<std::string>> rows;
   rows.reserve(records.size());
@@ -57,7 +56,10 @@ void load_download_list(Shared d, DownloadList list) {
   set_toggles_enabled(*d, true);
 }
 
+// Runs on the window's thread, so that the old list is gone before the
+// player can pick from it again.
 void show_list(const Shared& d, DownloadList list) {
+  tk::clear_items(d->list);
   tk::set_enabled(d->open, false);
   tk::set_checked(d->repack, list == DownloadList::repack);
   tk::set_checked(d->retexture, list == DownloadList::retexture);

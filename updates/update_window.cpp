@@ -54,15 +54,8 @@ void set_modes_enabled(const UpdateWindow& u, bool enabled) {
   for (tk::ControlId mode : u.modes) tk::set_enabled(mode, enabled);
 }
 
-void empty_list(const UpdateWindow& u) {
-  tk::clear_items(u.list);
-  tk::set_enabled(u.install, false);
-}
-
 // Worker: one of the server's catalogues into the list.
 void load_catalogue(Shared u, Catalogue catalogue) {
-  set_modes_enabled(*u, false);
-  empty_list(*u);
   std::vector<ServerRecord> records = parse_server_list(HttpFetchBytes(catalogue_url(u->addresses, catalogue)));
   Rows rows;
   rows.reserve(records.size());
@@ -77,9 +70,8 @@ void load_catalogue(Shared u, Catalogue catalogue) {
 
 // Worker: the vendor's versions into the list.
 void load_official_list(Shared u) {
-  set_modes_enabled(*u, false);
   const std::string body = HttpFetchBytes(official_list_url(u->addresses));
-  empty_list(*u);
+  tk::clear_items(u->list);
   const auto versions = parse_official_list(body);
   if (!versions) {
     tk::MessageBoxSpec box;
@@ -97,11 +89,17 @@ void load_official_list(Shared u) {
   tk::redraw(u->list);
 }
 
+// Runs on the window's thread, so that no second load and no install can
+// start before the worker has begun: two loads at once would mix their rows,
+// and an install would take a row of the list being replaced.
 void start_load(const Shared& u, Mode mode) {
+  set_modes_enabled(*u, false);
+  tk::set_enabled(u->install, false);
   if (mode == official) {
     std::thread(load_official_list, u).detach();
     return;
   }
+  tk::clear_items(u->list);
   const Catalogue catalogue = mode == forge            ? Catalogue::forge
                               : mode == forge_optifine ? Catalogue::forge_optifine
                                                        : Catalogue::simple;
