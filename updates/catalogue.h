@@ -3,12 +3,11 @@
 // A package whose version is below 1.5 holds an old installation under
 // .minecraft/bin and becomes a version folder of its own; any other holds a
 // .minecraft tree and is unpacked over the run directory.
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/addresses.h"
-#include "downloads/download_window.h"
+#include "updates/fetch_file.h"
 #include "updates/server_list.h"
 
 namespace brisklet {
@@ -19,9 +18,6 @@ std::string catalogue_url(const Addresses& addresses, Catalogue catalogue);
 
 // The version field's leading number is below 1.5 and not 0.
 bool is_legacy_package(std::string_view version);
-
-// Fetches one file as the Download window would (the target is the temp download file).
-using FetchFile = std::function<void(const DownloadRequest&)>;
 
 // Fetches the record's package (field 4) with `fetch` and installs it. A
 // record with fewer than four fields installs nothing. The temp download file

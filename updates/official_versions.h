@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/addresses.h"
-#include "updates/catalogue.h"
+#include "updates/fetch_file.h"
 
 namespace brisklet {
 
