@@ -14,7 +14,7 @@ void install_legacy_package(const std::string& folder_name) {
   UnpackArchive(temp_dir(), temp_download_file());
   if (is_plain_folder_name(folder_name)) {
     EnsureFolderPath(version_dir(folder_name));
-    copy_folder_tree(temp_dir() / ".minecraft" / "bin", version_dir(folder_name));
+    copy_folder_tree(temp_legacy_bin(), version_dir(folder_name));
   }
   std::error_code ec;
   std::filesystem::remove_all(temp_dir(), ec);

@@ -31,8 +31,8 @@ void build(DownloadCentre& d) {
   tk::attach_frame(d.window, tk::builtin_picture("centre_background.jpg"), tk::rgb(128, 128, 128), tk::title_close);
   d.web = tk::add_web_view(d.window, {210, 75, 675, 450}, d.addresses.download_centre + "/m/?post=2");
   d.list = tk::add_list_view(d.window, {13, 75, 194, 450}, {{"", 190}});
-  d.repack = tk::add_image_toggle(d.window, {20, 13, 170, 50}, read_file(run_directory() / "1.png").value_or(""));
-  d.retexture = tk::add_image_toggle(d.window, {235, 13, 170, 50}, read_file(run_directory() / "2.png").value_or(""));
+  d.repack = tk::add_image_toggle(d.window, {20, 13, 170, 50}, read_file(repack_picture()).value_or(""));
+  d.retexture = tk::add_image_toggle(d.window, {235, 13, 170, 50}, read_file(retexture_picture()).value_or(""));
   d.open = tk::add_button(d.window, {750, 530, 110, 55}, "打开下载", {0, "宋体", 18, true});
   tk::set_enabled(d.open, false);
 }
