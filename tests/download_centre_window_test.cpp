@@ -3,45 +3,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <thread>
-
 #include "base/text_codec.h"
 #include "net_test_support.h"
+#include "player_support.h"
 #include "toolkit/test_driver.h"
 
 using namespace brisklet;
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
-
-// Holds answers back until opened.
-class Gate {
- public:
-  void wait() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return open_; });
-  }
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool open_ = false;
-};
-
-// Waits on the player's thread until `done` holds; gives up after a long while rather than hang.
-bool eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 3000; ++i, std::this_thread::sleep_for(5ms))
-    if (done()) return true;
-  return false;
-}
 
 // The download centre's controls as a player finds them.
 struct Centre {
@@ -101,9 +71,9 @@ class DownloadCentreTest : public ::testing::Test {
     std::atomic<tk::WindowId> shown{0};
     tk::driver::when_shown("", [&](tk::WindowId w) { shown = w; });
     std::thread player([&] {
-      ASSERT_TRUE(eventually([&] { return shown != 0; }));
+      ASSERT_TRUE(test::eventually([&] { return shown != 0; }));
       const Centre c(shown);
-      EXPECT_TRUE(eventually([&] { return requests_for("/update/briskletnew/repack.ini") > 0 && c.loaded(); }));
+      EXPECT_TRUE(test::eventually([&] { return requests_for("/update/briskletnew/repack.ini") > 0 && c.loaded(); }));
       script(c);
       tk::close_window(shown);
     });
@@ -119,7 +89,7 @@ class DownloadCentreTest : public ::testing::Test {
   test::ServedFolder served;
   test::TempRunDir run_dir;
   Addresses addresses;
-  Gate gate;
+  test::Gate gate;
   std::string old_path;
 };
 
@@ -131,13 +101,13 @@ TEST_F(DownloadCentreTest, OpensOnTheRepackListAndShowsTheClickedPage) {
     EXPECT_FALSE(tk::is_checked(c.retexture));
     EXPECT_FALSE(tk::is_enabled(c.open));
     EXPECT_EQ(c.titles(), (Titles{"整合包一", "整合包二", "只有标题"}));
-    EXPECT_TRUE(eventually([&] { return requests_for("/centre/m/?post=2") == 1; }));
+    EXPECT_TRUE(test::eventually([&] { return requests_for("/centre/m/?post=2") == 1; }));
 
     tk::set_selected_index(c.list, 1);
     EXPECT_TRUE(tk::is_enabled(c.open));
-    EXPECT_TRUE(eventually([&] { return requests_for("/pages/r1.html") == 1; }));
+    EXPECT_TRUE(test::eventually([&] { return requests_for("/pages/r1.html") == 1; }));
     tk::driver::click(c.open);
-    EXPECT_TRUE(eventually([&] { return opened() == "http://dl.example/r1.zip\n"; })) << opened();
+    EXPECT_TRUE(test::eventually([&] { return opened() == "http://dl.example/r1.zip\n"; })) << opened();
   });
 }
 
@@ -145,21 +115,21 @@ TEST_F(DownloadCentreTest, SwitchingListsDisablesTheTogglesAndNeedsANewRowClick)
   play([&](const Centre& c) {
     tk::set_selected_index(c.list, 1);
     tk::driver::click(c.retexture);
-    ASSERT_TRUE(eventually([&] { return requests_for("/update/briskletnew/retexture.ini") == 1; }));
+    ASSERT_TRUE(test::eventually([&] { return requests_for("/update/briskletnew/retexture.ini") == 1; }));
     EXPECT_FALSE(tk::is_enabled(c.repack));
     EXPECT_FALSE(tk::is_enabled(c.retexture));
     EXPECT_FALSE(tk::is_enabled(c.open));
     EXPECT_TRUE(tk::is_checked(c.retexture));
     EXPECT_FALSE(tk::is_checked(c.repack));
     gate.open();
-    ASSERT_TRUE(eventually([&] { return c.loaded(); }));
+    ASSERT_TRUE(test::eventually([&] { return c.loaded(); }));
     EXPECT_EQ(c.titles(), Titles{"高清材质"});
     EXPECT_FALSE(tk::is_enabled(c.open));
 
     tk::set_selected_index(c.list, 1);
-    EXPECT_TRUE(eventually([&] { return requests_for("/pages/t1.html") == 1; }));
+    EXPECT_TRUE(test::eventually([&] { return requests_for("/pages/t1.html") == 1; }));
     tk::driver::click(c.open);
-    EXPECT_TRUE(eventually([&] { return opened() == "https://dl.example/t1.zip\n"; })) << opened();
+    EXPECT_TRUE(test::eventually([&] { return opened() == "https://dl.example/t1.zip\n"; })) << opened();
   });
 }
 
@@ -174,9 +144,9 @@ TEST_F(DownloadCentreTest, AddressesThatAreNoWebAddressesAreRefused) {
     tk::driver::click(c.open);
     // A good row afterwards shows that the page and the opener work.
     tk::set_selected_index(c.list, 1);
-    EXPECT_TRUE(eventually([&] { return requests_for("/pages/r1.html") == 1; }));
+    EXPECT_TRUE(test::eventually([&] { return requests_for("/pages/r1.html") == 1; }));
     tk::driver::click(c.open);
-    EXPECT_TRUE(eventually([&] { return !opened().empty(); }));
+    EXPECT_TRUE(test::eventually([&] { return !opened().empty(); }));
   });
   EXPECT_EQ(opened(), "http://dl.example/r1.zip\n");
 }

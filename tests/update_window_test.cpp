@@ -3,49 +3,18 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <map>
-#include <thread>
 
 #include "base/text_codec.h"
 #include "net_test_support.h"
+#include "player_support.h"
 #include "toolkit/test_driver.h"
 #include "zip_support.h"
 
 using namespace brisklet;
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
-
-// Holds answers back until opened.
-class Gate {
- public:
-  void wait() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return open_; });
-  }
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool open_ = false;
-};
-
-// Waits on the player's thread until `done` holds; gives up after a long while rather than hang.
-bool eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 3000; ++i, std::this_thread::sleep_for(5ms))
-    if (done()) return true;
-  return false;
-}
-
-int thread_count() { return int(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator())); }
 
 // The Update window's controls as a player finds them.
 struct UpdateWindow {
@@ -109,7 +78,7 @@ class UpdateWindowTest : public ::testing::Test {
     tk::driver::when_shown("更新游戏", [&](tk::WindowId w) { shown = w; });
     const int loads_before = requests_for(catalogue_path("简单整合"));
     std::thread player([&] {
-      ASSERT_TRUE(eventually([&] { return shown != 0; }));
+      ASSERT_TRUE(test::eventually([&] { return shown != 0; }));
       const UpdateWindow u(shown);
       wait_for_load(u, "简单整合", loads_before);
       script(u);
@@ -128,8 +97,8 @@ class UpdateWindowTest : public ::testing::Test {
   // A load has asked for its file once the count of requests grew, and has
   // ended when every choice takes clicks again.
   void wait_for_load(const UpdateWindow& u, const std::string& mode, int requests_before) const {
-    EXPECT_TRUE(eventually([&] { return requests_for(catalogue_path(mode)) > requests_before; })) << mode;
-    EXPECT_TRUE(eventually([&] { return u.loaded(); })) << mode;
+    EXPECT_TRUE(test::eventually([&] { return requests_for(catalogue_path(mode)) > requests_before; })) << mode;
+    EXPECT_TRUE(test::eventually([&] { return u.loaded(); })) << mode;
   }
   // The player clicks a mode choice and waits for its list.
   void load(const UpdateWindow& u, const std::string& mode) const {
@@ -148,7 +117,7 @@ class UpdateWindowTest : public ::testing::Test {
   test::TempRunDir run_dir;
   Addresses addresses;
   tk::WindowId owner = 0;
-  Gate gate;
+  test::Gate gate;
 };
 
 }  // namespace
@@ -184,12 +153,12 @@ TEST_F(UpdateWindowTest, ALoadDisablesTheChoicesUntilItsListIsIn) {
     // At once, so that a second click cannot start a second load.
     EXPECT_EQ(u.modes_enabled(), 0);
     EXPECT_FALSE(tk::is_enabled(u.install));
-    ASSERT_TRUE(eventually([&] { return requests_for("/update/briskletnew/foupdate.ini") == 1; }));
+    ASSERT_TRUE(test::eventually([&] { return requests_for("/update/briskletnew/foupdate.ini") == 1; }));
     EXPECT_EQ(u.modes_enabled(), 0);
     EXPECT_EQ(tk::item_count(u.list), 0);
     EXPECT_FALSE(tk::is_enabled(u.install));
     gate.open();
-    ASSERT_TRUE(eventually([&] { return u.loaded(); }));
+    ASSERT_TRUE(test::eventually([&] { return u.loaded(); }));
     EXPECT_EQ(u.row(1), (Row{"1.8", "OptiFine版", "光影"}));
   });
 }
@@ -250,16 +219,16 @@ TEST_F(UpdateWindowTest, InstallsTheClickedPackageOrVersion) {
 TEST_F(UpdateWindowTest, ClosingTheWindowDuringALoadIsHarmless) {
   // Settle the threads that a first window starts for good (fonts, the server's connections).
   play([](const UpdateWindow&) {});
-  const int threads_before = thread_count();
+  const int threads_before = test::thread_count();
   play([&](const UpdateWindow& u) {
     tk::driver::click(u.modes.at("Forge+OptiFine"));
-    ASSERT_TRUE(eventually([&] { return requests_for("/update/briskletnew/foupdate.ini") == 1; }));
+    ASSERT_TRUE(test::eventually([&] { return requests_for("/update/briskletnew/foupdate.ini") == 1; }));
   });
   // The window is gone while its load waits for the answer; the load then finds no controls and ends.
   gate.open();
-  EXPECT_TRUE(eventually([&] {
+  EXPECT_TRUE(test::eventually([&] {
     tk::driver::process_events(5);
-    return thread_count() <= threads_before;
+    return test::thread_count() <= threads_before;
   }));
   play([&](const UpdateWindow& u) { EXPECT_EQ(tk::item_count(u.list), 3); });
 }
