@@ -55,4 +55,11 @@ Path lib_temp_file() { return temp_dir() / "lib.temp"; }
 Path skin_dir() { return run_directory() / "bgskin"; }
 Path login_file() { return application_data_dir() / "brisklet" / "login"; }
 
+Path version_natives_dir(const std::string& name) { return version_dir(name) / "natives"; }
+Path asset_index_file(const std::string& id) { return assets_dir() / "indexes" / (id + ".json"); }
+Path asset_index_done_marker(const std::string& id) { return assets_dir() / "indexes" / (id + ".done"); }
+Path asset_object_file(const std::string& hash) { return assets_dir() / "objects" / hash.substr(0, 2) / hash; }
+Path virtual_assets_dir(const std::string& id) { return assets_dir() / "virtual" / id; }
+Path log_config_file(const std::string& id) { return assets_dir() / "log_configs" / id; }
+
 }  // namespace brisklet

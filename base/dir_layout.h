@@ -38,4 +38,12 @@ Path skin_dir();                                    // bgskin
 // (as on Windows), else $XDG_DATA_HOME, else ~/.local/share; read at each call.
 Path login_file();
 
+// A modern version's own files and the shared asset store.
+Path version_natives_dir(const std::string& name);    // versions/{name}/natives
+Path asset_index_file(const std::string& id);         // assets/indexes/{id}.json
+Path asset_index_done_marker(const std::string& id);  // assets/indexes/{id}.done
+Path asset_object_file(const std::string& hash);      // assets/objects/{first two}/{hash}
+Path virtual_assets_dir(const std::string& id);       // assets/virtual/{id}
+Path log_config_file(const std::string& id);          // assets/log_configs/{id}
+
 }  // namespace brisklet

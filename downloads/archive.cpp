@@ -118,7 +118,7 @@ bool inflate_to(unzFile zip, int fd) {
   return unzCloseCurrentFile(zip) == UNZ_OK && ok;  // a CRC mismatch fails here
 }
 
-void extract_current(unzFile zip, int root_fd) {
+void extract_current(unzFile zip, int root_fd, const std::function<bool(const std::string&)>& keep) {
   unz_file_info64 info{};
   char name[4096];
   std::vector<char> extra(65536);
@@ -127,7 +127,7 @@ void extract_current(unzFile zip, int root_fd) {
   extra.resize(info.size_file_extra);
   if (is_symlink_entry(info)) return;
   const std::string safe = safe_entry_name(name);
-  if (safe.empty()) return;
+  if (safe.empty() || (keep && !keep(safe))) return;
   const bool is_folder = is_separator(name[std::strlen(name) - 1]);
   const std::vector<std::string> parts = split_name(safe);
   if (is_folder) {
@@ -187,12 +187,12 @@ std::string safe_entry_name(const std::string& stored_name) {
   return joined;
 }
 
-void UnpackArchive(const Path& folder, const Path& archive) {
+void UnpackArchive(const Path& folder, const Path& archive, const std::function<bool(const std::string&)>& keep) {
   unzFile zip = unzOpen64(archive.c_str());
   if (!zip) return;
   int root_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root_fd >= 0) {
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) extract_current(zip, root_fd);
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) extract_current(zip, root_fd, keep);
     ::close(root_fd);
   }
   unzClose(zip);

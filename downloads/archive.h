@@ -1,5 +1,6 @@
 #pragma once
 // ZIP extraction confined to a folder, and creation of nested folders.
+#include <functional>
 #include <string>
 
 #include "base/dir_layout.h"
@@ -12,7 +13,9 @@ namespace brisklet {
 // skipped. Symbolic-link entries are never created, and links already in the
 // folder are never followed. An unreadable archive extracts nothing; a
 // damaged one extracts the entries before the damage. Nothing is reported.
-void UnpackArchive(const Path& folder, const Path& archive);
+// `keep`, when given, chooses the entries by their cleaned name.
+void UnpackArchive(const Path& folder, const Path& archive,
+                   const std::function<bool(const std::string& name)>& keep = {});
 
 // The entry name as it will be written below the folder, or "" when skipped.
 std::string safe_entry_name(const std::string& stored_name);

@@ -62,8 +62,9 @@ std::vector<BatchItem> items_of(const DownloadList& list, const Path& root, Batc
   for (size_t i = 0; i < list.names.size() && i < list.urls.size(); ++i) {
     const std::string& name = list.names[i];
     if (outside_root(name)) continue;
-    BatchItem item{name, with_slashes(kind == BatchKind::library ? list.urls[i] + name : list.urls[i]),
-                   root / with_slashes(name), i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{}};
+    const bool base_address = kind == BatchKind::library && !list.own_addresses;
+    BatchItem item{name, with_slashes(base_address ? list.urls[i] + name : list.urls[i]), root / with_slashes(name),
+                   i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{}};
     items.push_back(std::move(item));
   }
   return items;

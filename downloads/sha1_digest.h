@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace brisklet {
 
@@ -17,5 +18,9 @@ Sha1Digest new_sha1_digest();
 void sha1_update(Sha1State* digest, const void* data, size_t bytes);
 // The digest in lower-case hex; empty for a null digest.
 std::string sha1_hex(Sha1State* digest);
+
+// The 16 raw bytes of the MD5 digest of `data` (name-based identifiers, not
+// integrity); empty when libcrypto cannot be opened.
+std::string md5_bytes(std::string_view data);
 
 }  // namespace brisklet
