@@ -59,9 +59,13 @@ std::string library_path(const std::string& name) {
 }
 
 ManifestReading read_manifest(const std::string& name, const Addresses& addresses) {
-  ManifestReading reading;
   JsonDoc doc;
   doc.parse(read_file(version_manifest(name)).value_or(""));
+  return read_manifest_doc(doc, name, addresses);
+}
+
+ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, const Addresses& addresses) {
+  ManifestReading reading;
   const int n = doc.length("libraries");
   for (int i = 0; i < n; ++i) {
     const std::string library = "libraries[" + std::to_string(i) + "]";
@@ -78,7 +82,7 @@ ManifestReading read_manifest(const std::string& name, const Addresses& addresse
     if (!std::filesystem::is_regular_file(absolute, ec)) reading.missing.push_back(ref);
     reading.info.class_path += absolute.string() + ":";
   }
-  reading.info.class_path += version_jar(name).string();
+  reading.info.class_path += version_jar(jar).string();
   reading.info.main_class = doc.get_text("mainClass");
   reading.info.arguments_template = doc.get_text("minecraftArguments");
   return reading;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/addresses.h"
+#include "base/json_doc.h"
 
 namespace brisklet {
 
@@ -32,5 +33,9 @@ std::string library_path(const std::string& name);
 // "debug" or "platform" are left out, and so is a name whose path would
 // leave the libraries folder. A missing or broken manifest reads as empty.
 ManifestReading read_manifest(const std::string& name, const Addresses& addresses);
+
+// The same for a manifest already read (one merged with its parent), whose
+// game jar is that of version `jar`.
+ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, const Addresses& addresses);
 
 }  // namespace brisklet

@@ -7,7 +7,11 @@ namespace brisklet {
 
 std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses,
                                                    tk::WindowId owner) {
-  ManifestReading reading = read_manifest(name, addresses);
+  return resolve_manifest_reading(read_manifest(name, addresses), addresses, owner);
+}
+
+std::optional<ManifestLaunchInfo> resolve_manifest_reading(const ManifestReading& reading, const Addresses& addresses,
+                                                           tk::WindowId owner) {
   if (reading.missing.empty()) return reading.info;
   DownloadList list;
   for (const LibraryRef& ref : reading.missing) {
