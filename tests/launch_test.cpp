@@ -224,6 +224,22 @@ TEST_F(LaunchTest, OfflineManifestStartFillsThePlaceholders) {
   EXPECT_TRUE(box_texts().empty());
 }
 
+TEST_F(LaunchTest, AnOldFormChildRunsWithItsParentsLibrariesAndJar) {
+  install_manifest_version("1.7.10");
+  test::write_bytes(version_manifest("child"), R"({"id":"child","inheritsFrom":"1.7.10",
+    "minecraftArguments":"--username ${auth_player_name} --version ${version_name} --tweak Ours",
+    "libraries":[{"name":"brisklet.test:extra:1"}]})");
+  test::write_bytes(libraries_dir() / "brisklet/test/extra/1/extra-1.jar", "extra");
+  ASSERT_TRUE(launch("child"));
+  GameRun run = game_run();
+  EXPECT_EQ(run.kind, "manifest");  // the parent's main class
+  EXPECT_EQ(run.args, (std::vector<std::string>{"--username", "Steve", "--version", "child", "--tweak", "Ours"}));
+  EXPECT_EQ(run.classpath.substr(0, run.classpath.find(':')),
+            (libraries_dir() / "brisklet/test/extra/1/extra-1.jar").string());
+  EXPECT_EQ(run.classpath.substr(run.classpath.rfind(':') + 1), version_jar("1.7.10").string());
+  EXPECT_EQ(std::count(run.classpath.begin(), run.classpath.end(), ':'), 30);
+}
+
 TEST_F(LaunchTest, AVersionWithItsOwnFolderAndASpaceInItsName) {
   install_manifest_version("我的 1.7.10");
   test::write_bytes(separate_dir_marker("我的 1.7.10"), "");
