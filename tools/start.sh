@@ -18,6 +18,8 @@ rm -rf "$served"
 cp -r "$root/tools/demo" "$served"
 mkdir -p "$served/libraries/brisklet/demo/demo-lib/1.0"
 cp build-demo/tools/demo/demo-game.jar "$served/libraries/brisklet/demo/demo-lib/1.0/demo-lib-1.0.jar"
+# A second demo version in the modern manifest form, all of its files served.
+python3 tools/demo/modern_version.py "$served" "$port" build-demo/tools/demo/demo-game.jar "$root/build-demo/Demo-Modern.json"
 
 build-demo/tools/dev_server/brisklet_dev_server "$served" "$port" &
 server=$!
@@ -39,6 +41,8 @@ fi
 mkdir -p ".minecraft/versions/Demo"
 cp "$root/tools/demo/Demo.json" ".minecraft/versions/Demo/Demo.json"
 cp "$root/build-demo/tools/demo/demo-game.jar" ".minecraft/versions/Demo/Demo.jar"
+mkdir -p ".minecraft/versions/Demo-Modern"
+cp "$root/build-demo/Demo-Modern.json" ".minecraft/versions/Demo-Modern/Demo-Modern.json"
 
 if [ -n "${DISPLAY:-}" ]; then
   ./brisklet
