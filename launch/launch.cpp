@@ -52,6 +52,10 @@ bool java_fits(const Json& profile, LaunchInputs& in, const LaunchHost& host) {
 std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addresses& addresses,
                                                   const LaunchHost& host) {
   std::optional<Json> profile = load_profile(in.version_name);
+  if (const std::string parent = profile ? "" : missing_parent(in.version_name); !parent.empty()) {
+    warn(host.owner, "警告", "此版本需要先安装版本" + parent);
+    return {};
+  }
   if (profile && !java_fits(*profile, in, host)) return {};
   if (profile && is_modern_profile(*profile)) {
     const Path game_directory = in.own_game_dir ? version_dir(in.version_name) : game_dir();

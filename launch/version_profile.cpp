@@ -78,6 +78,14 @@ std::optional<Json> load_chain(const std::string& name, std::set<std::string>& s
 
 }  // namespace
 
+std::string missing_parent(const std::string& name) {
+  std::optional<Json> profile = read_profile(name);
+  const std::string parent = profile ? text_member(*profile, "inheritsFrom") : "";
+  std::error_code ec;
+  if (!is_plain_file_name(parent) || std::filesystem::is_regular_file(version_manifest(parent), ec)) return {};
+  return parent;
+}
+
 bool is_plain_file_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
          name.find('\0') == std::string::npos;

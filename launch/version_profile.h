@@ -20,6 +20,9 @@ Json merge_profiles(const Json& child, const Json& parent, const std::string& pa
 // when the chain loops or names a folder outside the versions folder.
 std::optional<Json> load_profile(const std::string& name);
 
+// The parent that version `name` names and that is not installed, else "".
+std::string missing_parent(const std::string& name);
+
 // A name that may stand for one file or folder: not empty, no separator,
 // not "." or "..".
 bool is_plain_file_name(const std::string& name);

@@ -238,6 +238,11 @@ TEST_F(LaunchTest, AnOldFormChildRunsWithItsParentsLibrariesAndJar) {
             (libraries_dir() / "brisklet/test/extra/1/extra-1.jar").string());
   EXPECT_EQ(run.classpath.substr(run.classpath.rfind(':') + 1), version_jar("1.7.10").string());
   EXPECT_EQ(std::count(run.classpath.begin(), run.classpath.end(), ':'), 30);
+
+  // Without its parent it does not start, and says what is missing.
+  std::filesystem::remove_all(version_dir("1.7.10"));
+  EXPECT_FALSE(launch("child"));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"警告/此版本需要先安装版本1.7.10"});
 }
 
 TEST_F(LaunchTest, AVersionWithItsOwnFolderAndASpaceInItsName) {

@@ -75,6 +75,8 @@ TEST_F(VersionProfileTest, ChainsThatCannotBeFollowedGiveNothing) {
   install("odd", R"({"inheritsFrom":7})");
   install("broken", "{not json");
   for (const char* name : {"a", "lost", "climbs", "odd", "broken", "absent"}) EXPECT_FALSE(load_profile(name)) << name;
+  EXPECT_EQ(missing_parent("lost"), "missing");
+  for (const char* name : {"a", "climbs", "odd", "broken", "absent"}) EXPECT_EQ(missing_parent(name), "") << name;
 
   install("grandparent", R"({"id":"grandparent","mainClass":"G","libraries":[{"name":"g:base:1"}]})");
   install("parent", R"({"inheritsFrom":"grandparent","libraries":[{"name":"p:mid:1"}]})");
