@@ -53,6 +53,7 @@ Path temp_download_file() { return temp_dir() / "mcdl.temp"; }
 Path assets_temp_file() { return temp_dir() / "assets.temp"; }
 Path lib_temp_file() { return temp_dir() / "lib.temp"; }
 Path skin_dir() { return run_directory() / "bgskin"; }
+Path new_build_file() { return run_directory() / "update.exe"; }
 Path login_file() { return application_data_dir() / "brisklet" / "login"; }
 
 Path version_natives_dir(const std::string& name) { return version_dir(name) / "natives"; }

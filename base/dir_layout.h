@@ -34,6 +34,7 @@ Path temp_download_file();                          // mctemp/mcdl.temp
 Path assets_temp_file();                            // mctemp/assets.temp
 Path lib_temp_file();                               // mctemp/lib.temp
 Path skin_dir();                                    // bgskin
+Path new_build_file();                              // update.exe: a new launcher build, unpacked
 // The account login file below the application-data folder: $APPDATA when set
 // (as on Windows), else $XDG_DATA_HOME, else ~/.local/share; read at each call.
 Path login_file();

@@ -1,7 +1,8 @@
 #include "downloads/download_progress.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "base/decimal_text.h"
 
 namespace brisklet {
 
@@ -12,12 +13,7 @@ int progress_percent(int64_t total, int64_t received) {
 
 std::string size_label(int64_t total) {
   double megabytes = std::floor(static_cast<double>(total) / 1048576.0 * 100.0) / 100.0;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", megabytes);
-  std::string number = text;
-  number.erase(number.find_last_not_of('0') + 1);
-  if (number.back() == '.') number.pop_back();
-  return "文件大小:" + number + "MB";
+  return "文件大小:" + decimal_text(megabytes) + "MB";
 }
 
 std::string speed_label(int64_t received, int64_t elapsed_ms) {

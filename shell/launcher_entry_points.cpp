@@ -2,17 +2,26 @@
 
 #include "launch/launch.h"
 #include "launch/version_list.h"
+#include "manage/settings_window.h"
+#include "updates/self_update_window.h"
+#include "manage/import_window.h"
+#include "shell/first_run_window.h"
 
 namespace brisklet {
 
-EntryPoints launcher_entry_points(const Addresses& addresses) {
+EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup& update) {
   EntryPoints entry;
+  entry.show_first_run_window = [] { show_first_run_window(); };
   // The main window is built after the entry points, so each slot asks for it when called.
+  entry.check_legacy_import = [] { check_legacy_import(main_window().window); };
   entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
   entry.on_version_selected = remember_selection;
+  entry.open_settings_window = [addresses](tk::WindowId owner) { open_settings_window(addresses, owner); };
+  // Set above, so the launch takes the real routine for a wrong Java path.
   entry.launch_selected_version = [addresses, open_settings = entry.open_settings_window] {
     return launch_selected_version(addresses, {main_window().window, main_window().version_list, open_settings});
   };
+  entry.check_for_update = [addresses, update] { check_for_update(addresses, update, main_window().window); };
   return entry;
 }
 

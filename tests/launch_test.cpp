@@ -86,6 +86,7 @@ class LaunchTest : public ::testing::Test {
     settings::write(settings::selected_version, std::to_string(index));
     bool started = false;
     EntryPoints entry = launcher_entry_points(addresses);
+    entry.check_for_update = {};  // no update server here
     tk::driver::when_shown("Brisklet", [&](tk::WindowId w) {
       started =
           launch_selected_version(addresses, {w, main_window().version_list, [&](tk::WindowId) { ++settings_opened; }});

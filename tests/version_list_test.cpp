@@ -16,9 +16,12 @@ class VersionListTest : public ::testing::Test {
  protected:
   test::TempRunDir run_dir;
   const Addresses addresses = addresses_on("http://127.0.0.1:9");
-  const EntryPoints entry = launcher_entry_points(addresses);
+  EntryPoints entry = launcher_entry_points(addresses);
 
-  void SetUp() override { settings::write(settings::first_run, "假"); }
+  void SetUp() override {
+    settings::write(settings::first_run, "假");
+    entry.check_for_update = {};  // no update server here
+  }
   void TearDown() override { tk::driver::reset(); }
 
   void make_versions(std::initializer_list<const char*> names) {

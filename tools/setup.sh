@@ -12,7 +12,7 @@ packages=(
   fonts-wqy-microhei fonts-wqy-zenhei
   xvfb xauth x11-utils imagemagick
   dbus dbus-x11 gnome-keyring libsecret-tools
-  openjdk-17-jdk-headless openjdk-17-jre python3 curl unzip aria2
+  openjdk-17-jdk-headless openjdk-17-jre python3 curl unzip aria2 openssl
 )
 
 missing=()

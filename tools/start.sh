@@ -3,14 +3,21 @@
 # builds a launcher whose every address points at that server and starts it in
 # run/, its own run directory inside the checkout. Without a display it runs
 # under Xvfb and writes screenshots of what it shows to run/screenshots/.
+# With DEMO_UPDATE=1 the server also offers a signed later build of the launcher.
+# With --old-install (or DEMO_OLD_INSTALL=1) it also places an old single-jar
+# installation in .minecraft/bin, which the launcher offers to import.
 set -euo pipefail
+old_install=${DEMO_OLD_INSTALL:-0}
+if [ "${1:-}" = "--old-install" ]; then old_install=1; fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/setup.sh
 port=${DEMO_PORT:-18420}
 launcher=""; xvfb=""
-cmake -S . -B build-demo -G Ninja -DBRISKLET_DEV_BASE="http://127.0.0.1:$port"
+update_key=$(bash tools/demo/demo_update.sh key build-demo)
+cmake -S . -B build-demo -G Ninja -DBRISKLET_DEV_BASE="http://127.0.0.1:$port" -DBRISKLET_UPDATE_PUBLIC_KEY="$update_key"
 cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server demo_game
+[ "${DEMO_UPDATE:-}" != 1 ] || cmake --build build-demo --target brisklet_next
 
 # What the server offers: the demo data, with the demo game as a library.
 served="$root/build-demo/served"
@@ -20,6 +27,7 @@ mkdir -p "$served/libraries/brisklet/demo/demo-lib/1.0"
 cp build-demo/tools/demo/demo-game.jar "$served/libraries/brisklet/demo/demo-lib/1.0/demo-lib-1.0.jar"
 # A second demo version in the modern manifest form, all of its files served.
 python3 tools/demo/modern_version.py "$served" "$port" build-demo/tools/demo/demo-game.jar "$root/build-demo/Demo-Modern.json"
+[ "${DEMO_UPDATE:-}" != 1 ] || bash tools/demo/demo_update.sh offer build-demo "$served" "$port"
 
 build-demo/tools/dev_server/brisklet_dev_server "$served" "$port" &
 server=$!
@@ -31,18 +39,16 @@ mkdir -p "$run"
 cp build-demo/brisklet build-demo/libbrisklet_webview.so "$run/"
 cd "$run"
 
-# A first start gets a demo version to launch and the settings it needs; the
-# version's library comes from the server on the first launch.
-if [ ! -f brisklet.cfg ]; then
-  java=$(readlink -f "$(command -v java)")
-  printf '[BriskletNEW]\r\n第一次运行=假\r\n游戏名字=演示玩家\r\njava路径=%s\r\n最大内存=512\r\n' "$java" |
-    iconv -f UTF-8 -t GB18030 > brisklet.cfg
-fi
+# A first start gets a demo version to launch (its library comes from the
+# server on the first launch); the first-run window asks for the settings.
 mkdir -p ".minecraft/versions/Demo"
 cp "$root/tools/demo/Demo.json" ".minecraft/versions/Demo/Demo.json"
 cp "$root/build-demo/tools/demo/demo-game.jar" ".minecraft/versions/Demo/Demo.jar"
 mkdir -p ".minecraft/versions/Demo-Modern"
 cp "$root/build-demo/Demo-Modern.json" ".minecraft/versions/Demo-Modern/Demo-Modern.json"
+if [ "$old_install" = 1 ]; then
+  bash "$root/tools/demo/old_install.sh" "$root/build-demo/tools/demo/demo-game.jar" .minecraft/bin
+fi
 
 if [ -n "${DISPLAY:-}" ]; then
   ./brisklet

@@ -1,0 +1,20 @@
+#include "manage/settings_save.h"
+
+#include "base/login_file.h"
+#include "base/settings_store.h"
+
+namespace brisklet {
+
+SaveResult save_settings(const SettingsForm& form) {
+  // A half-saved login would switch official login on with no account to use.
+  if (form.official_login && !save_login(form.name, form.password)) return SaveResult::login_not_stored;
+
+  if (!form.official_login) settings::write(settings::player_name, form.name);
+  settings::write(settings::java_path, form.java_path);
+  settings::write(settings::max_memory_mb, form.max_memory_mb);
+  settings::write(settings::background_mode, form.default_skin ? settings::default_skin : settings::random_skin);
+  settings::write(settings::official_login, form.official_login ? settings::yes : settings::no);
+  return SaveResult::saved;
+}
+
+}  // namespace brisklet

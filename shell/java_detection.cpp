@@ -1,0 +1,89 @@
+#include "shell/java_detection.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "base/text_split.h"
+
+namespace brisklet {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_runnable(const Path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Relative places would make the answer depend on the current directory.
+std::string from_java_home(const std::string& java_home) {
+  if (java_home.empty() || java_home.front() != '/') return "";
+  const Path java = Path(java_home) / "bin" / "java";
+  return is_runnable(java) ? java.string() : "";
+}
+
+std::string from_path(const std::string& path) {
+  for (const std::string& folder : split_skipping_empty(path, ":")) {
+    if (folder.front() != '/') continue;
+    const Path java = Path(folder) / "java";
+    std::error_code ec;
+    if (is_runnable(java)) return fs::canonical(java, ec).string();
+  }
+  return "";
+}
+
+// The version a folder name carries: "java-17-openjdk" 17, "jdk-21.0.2" 21.0.2,
+// "java-1.8.0-openjdk" 8.0 (the old "1." numbering); none when it has no digit.
+std::vector<int> version_in_name(const std::string& name) {
+  std::vector<int> parts;
+  size_t i = std::find_if(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }) - name.begin();
+  while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) {
+    int number = 0;
+    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
+      number = std::min(number * 10 + (name[i] - '0'), 1000000);
+    parts.push_back(number);
+    if (i + 1 < name.size() && name[i] == '.') ++i;
+  }
+  if (parts.size() > 1 && parts.front() == 1) parts.erase(parts.begin());
+  return parts;
+}
+
+std::string from_jvm_dir(const Path& jvm_dir) {
+  struct Candidate {
+    std::vector<int> version;
+    std::string name;
+  };
+  std::vector<Candidate> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(jvm_dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (is_runnable(jvm_dir / name / "bin" / "java")) found.push_back({version_in_name(name), name});
+  }
+  auto higher = [](const Candidate& a, const Candidate& b) {
+    return a.version != b.version ? a.version > b.version : a.name < b.name;
+  };
+  std::sort(found.begin(), found.end(), higher);
+  return found.empty() ? "" : (jvm_dir / found.front().name / "bin" / "java").string();
+}
+
+}  // namespace
+
+JavaSearch java_search_of_this_system() { return {environment("JAVA_HOME"), environment("PATH"), "/usr/lib/jvm"}; }
+
+std::string detect_java_path(const JavaSearch& search) {
+  if (std::string java = from_java_home(search.java_home); !java.empty()) return java;
+  if (std::string java = from_path(search.path); !java.empty()) return java;
+  if (std::string java = from_jvm_dir(search.jvm_dir); !java.empty()) return java;
+  return std::string(java_not_found);
+}
+
+}  // namespace brisklet

@@ -1,0 +1,30 @@
+#pragma once
+// Finding the Java executable that starts the game.
+#include <string>
+#include <string_view>
+
+#include "base/dir_layout.h"
+
+namespace brisklet {
+
+// The result of a detection that found nothing; the first-run window also
+// refuses it as a Java path.
+inline constexpr std::string_view java_not_found = "没有找到java路径,请手动指定javaw.exe";
+
+// Where detection looks: this system's, or a test's.
+struct JavaSearch {
+  std::string java_home;  // $JAVA_HOME
+  std::string path;       // $PATH
+  Path jvm_dir;           // the folder holding one folder per installed Java
+};
+
+// The places of this process: its environment and /usr/lib/jvm.
+JavaSearch java_search_of_this_system();
+
+// The full path of a runnable java (an executable regular file), trying in
+// this order: $JAVA_HOME/bin/java; java on $PATH, its links resolved to the
+// real file; {jvm_dir}/*/bin/java, the highest Java version first. Else the
+// not-found text.
+std::string detect_java_path(const JavaSearch& search = java_search_of_this_system());
+
+}  // namespace brisklet

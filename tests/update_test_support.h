@@ -1,0 +1,66 @@
+#pragma once
+// Launcher updates as an update server publishes them: a ZIP archive, and its
+// detached Ed25519 signature made with a key pair created for the test.
+#include <minizip/zip.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "test_support.h"
+
+namespace brisklet::test {
+
+class SigningKey {
+ public:
+  SigningKey() : key_(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519")) {}
+  ~SigningKey() { EVP_PKEY_free(key_); }
+  SigningKey(const SigningKey&) = delete;
+  SigningKey& operator=(const SigningKey&) = delete;
+
+  std::string public_hex() const {
+    unsigned char raw[32];
+    size_t length = sizeof raw;
+    EVP_PKEY_get_raw_public_key(key_, raw, &length);
+    std::string hex;
+    for (size_t i = 0; i < length; ++i) hex += "0123456789abcdef"[raw[i] >> 4], hex += "0123456789abcdef"[raw[i] & 15];
+    return hex;
+  }
+
+  std::string sign(const std::string& message) const {
+    std::string signature(64, '\0');
+    size_t length = signature.size();
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key_);
+    EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
+                   reinterpret_cast<const unsigned char*>(message.data()), message.size());
+    EVP_MD_CTX_free(context);
+    return signature;
+  }
+
+ private:
+  EVP_PKEY* key_;
+};
+
+using ZipMembers = std::vector<std::pair<std::string, std::string>>;  // name, bytes
+
+// The bytes of a ZIP archive holding the members.
+inline std::string zip_bytes(const ZipMembers& members) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("brisklet-zip-" + std::to_string(::getpid()) + ".zip");
+  zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+  for (const auto& [name, bytes] : members) {
+    zip_fileinfo info{};
+    zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
+    zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size()));
+    zipCloseFileInZip(zip);
+  }
+  zipClose(zip, nullptr);
+  std::string bytes = read_bytes(file);
+  std::filesystem::remove(file);
+  return bytes;
+}
+
+}  // namespace brisklet::test

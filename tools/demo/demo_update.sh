@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The demo's launcher update, signed with a key pair of the demo's own that
+# lives in the demo build folder (never in the repository).
+#   demo_update.sh key BUILD_DIR               prints the public key as hex, making the pair if missing
+#   demo_update.sh offer BUILD_DIR SERVED PORT publishes the later build brisklet_next as version 5.23
+set -euo pipefail
+build=$2
+key="$build/demo-update-key.pem"
+
+case $1 in
+  key)
+    mkdir -p "$build"
+    [ -f "$key" ] || openssl genpkey -algorithm ed25519 -out "$key" 2>/dev/null
+    # The raw key is the last 32 bytes of its DER form.
+    openssl pkey -in "$key" -pubout -outform DER | tail -c 32 | od -An -tx1 | tr -d ' \n'
+    ;;
+  offer)
+    served=$3 port=$4
+    offer="$served/update/briskletnew"
+    staging=$(mktemp -d)
+    cp "$build/tools/demo/brisklet_next" "$staging/update.exe"
+    mkdir -p "$offer"
+    (cd "$staging" && python3 -m zipfile -c "$offer/Brisklet-5.23.zip" update.exe)
+    rm -r "$staging"
+    openssl pkeyutl -sign -rawin -inkey "$key" -in "$offer/Brisklet-5.23.zip" -out "$offer/Brisklet-5.23.zip.sig"
+    printf 'latestversion5.23|http://127.0.0.1:%s/update/briskletnew/Brisklet-5.23.zip' "$port" >"$offer/checkversion"
+    ;;
+esac
