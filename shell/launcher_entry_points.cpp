@@ -2,12 +2,15 @@
 
 #include "launch/launch.h"
 #include "launch/version_list.h"
+#include "updates/start_refresh.h"
 
 namespace brisklet {
 
 EntryPoints launcher_entry_points(const Addresses& addresses) {
   EntryPoints entry;
   // The main window is built after the entry points, so each slot asks for it when called.
+  entry.refresh_natives = [addresses] { refresh_natives(main_window().window, addresses); };
+  entry.refresh_skins = [addresses] { refresh_skins(main_window().window, addresses); };
   entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
   entry.on_version_selected = remember_selection;
   entry.launch_selected_version = [addresses, open_settings = entry.open_settings_window] {
