@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
-#include <QTimer>
-
 #include "net_test_support.h"
-#include "toolkit/test_driver.h"
+#include "window_test_support.h"
 
 using namespace brisklet;
 
@@ -66,16 +64,9 @@ class StartRefreshTest : public ::testing::Test {
         if (tk::text(c).rfind("更新文件:", 0) == 0) seen.label = tk::text(c);
       seen.main_enabled = tk::is_window_enabled(main);
     });
-    QTimer player;
-    QObject::connect(&player, &QTimer::timeout, [&] {
-      for (tk::WindowId w : tk::driver::open_windows())
-        if (tk::ControlId close = tk::driver::find_control(w, "关闭")) {
-          seen.failed = true;
-          tk::driver::click(close);
-        }
-    });
-    player.start(10);
+    test::FailedDownloadCloser player;
     refresh(main, addresses);
+    seen.failed = player.closed() > 0;
     return seen;
   }
 
