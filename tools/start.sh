@@ -10,7 +10,7 @@ bash tools/setup.sh
 port=${DEMO_PORT:-18420}
 launcher=""; xvfb=""
 cmake -S . -B build-demo -G Ninja -DBRISKLET_DEV_BASE="http://127.0.0.1:$port"
-cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server demo_game
+cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server demo_game demo_refresh_data
 
 # What the server offers: the demo data, with the demo game as a library.
 served="$root/build-demo/served"
@@ -18,6 +18,8 @@ rm -rf "$served"
 cp -r "$root/tools/demo" "$served"
 mkdir -p "$served/libraries/brisklet/demo/demo-lib/1.0"
 cp build-demo/tools/demo/demo-game.jar "$served/libraries/brisklet/demo/demo-lib/1.0/demo-lib-1.0.jar"
+# The start-time downloads: natives, background pictures, sound files.
+cp -r build-demo/tools/demo/refresh/. "$served/"
 
 build-demo/tools/dev_server/brisklet_dev_server "$served" "$port" &
 server=$!
