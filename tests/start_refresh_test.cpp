@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
+#include "base/settings_store.h"
 #include "net_test_support.h"
+#include "shell/launcher_entry_points.h"
+#include "shell/startup.h"
 #include "window_test_support.h"
 
 using namespace brisklet;
@@ -136,4 +139,28 @@ TEST_F(StartRefreshTest, AFailedDownloadLeavesTheFolderMissingAndNoTemporaryFile
   EXPECT_FALSE(std::filesystem::exists(natives_dir()));
   EXPECT_FALSE(std::filesystem::exists(temp_download_file()));
   EXPECT_TRUE(tk::is_window_enabled(main));
+}
+
+TEST_F(StartRefreshTest, StartUpRunsThemOverTheMainWindowThenAsksAboutSoundFiles) {
+  test::TempRunDir run_dir;
+  settings::write(settings::first_run, "假");
+  served.add("update/briskletnew/natives", "");  // to the mirror: the main window waits
+  served.add("update/briskletnew/bgskin", served.url("/update/archives/bgskin.zip"));
+  std::vector<bool> main_enabled;
+  for (int i = 0; i < 2; ++i)
+    tk::driver::when_shown("更新资源",
+                           [&](tk::WindowId) { main_enabled.push_back(tk::is_window_enabled(main_window().window)); });
+  tk::driver::script_message_boxes({tk::Answer::cancel});  // "不更新"
+  EntryPoints entry = launcher_entry_points(addresses);
+  entry.refresh_version_list = [] { tk::close_window(main_window().window); };  // the start-up is done
+
+  run_launcher(addresses, entry);
+
+  EXPECT_EQ(main_enabled, (std::vector<bool>{false, true}));
+  EXPECT_EQ(test::read_bytes(natives_dir() / "lwjgl.so"), "mirror/svn/trunk");
+  EXPECT_EQ(test::read_bytes(skin_dir() / "1.jpg"), "update/archives");
+  auto boxes = tk::driver::shown_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "资源检查");
+  EXPECT_TRUE(std::filesystem::is_directory(assets_dir()));
 }
