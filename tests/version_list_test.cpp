@@ -18,7 +18,10 @@ class VersionListTest : public ::testing::Test {
   const Addresses addresses = addresses_on("http://127.0.0.1:9");
   const EntryPoints entry = launcher_entry_points(addresses);
 
-  void SetUp() override { settings::write(settings::first_run, "假"); }
+  void SetUp() override {
+    settings::write(settings::first_run, "假");
+    test::make_start_folders();
+  }
   void TearDown() override { tk::driver::reset(); }
 
   void make_versions(std::initializer_list<const char*> names) {
