@@ -46,6 +46,9 @@ Path separate_dir_marker(const std::string& name) { return version_dir(name) / "
 Path libraries_dir() { return game_dir() / "libraries"; }
 Path natives_dir() { return game_dir() / "natives"; }
 Path assets_dir() { return game_dir() / "assets"; }
+Path asset_index_file() { return assets_dir() / "indexes" / "legacy.json"; }
+Path asset_file(const std::string& name) { return assets_dir() / name; }
+Path asset_object_file(const std::string& hash) { return assets_dir() / "objects" / hash.substr(0, 2) / hash; }
 Path bin_dir() { return game_dir() / "bin"; }
 Path import_marker() { return bin_dir() / "已经导入.删除本文件重新导入"; }
 Path temp_dir() { return run_directory() / "mctemp"; }

@@ -27,14 +27,18 @@ Path separate_dir_marker(const std::string& name);  // {name}/游戏独立
 Path libraries_dir();                               // .minecraft/libraries
 Path natives_dir();                                 // .minecraft/natives
 Path assets_dir();                                  // .minecraft/assets
-Path bin_dir();                                     // .minecraft/bin
-Path import_marker();                               // .minecraft/bin/已经导入.删除本文件重新导入
-Path temp_dir();                                    // mctemp
-Path temp_download_file();                          // mctemp/mcdl.temp
-Path assets_temp_file();                            // mctemp/assets.temp
-Path lib_temp_file();                               // mctemp/lib.temp
-Path skin_dir();                                    // bgskin
-Path new_build_file();                              // update.exe: a new launcher build, unpacked
+Path asset_index_file();                            // .minecraft/assets/indexes/legacy.json
+Path asset_file(const std::string& name);           // .minecraft/assets/{name}, the by-name copy
+// .minecraft/assets/objects/{first two characters of hash}/{hash}
+Path asset_object_file(const std::string& hash);
+Path bin_dir();             // .minecraft/bin
+Path import_marker();       // .minecraft/bin/已经导入.删除本文件重新导入
+Path temp_dir();            // mctemp
+Path temp_download_file();  // mctemp/mcdl.temp
+Path assets_temp_file();    // mctemp/assets.temp
+Path lib_temp_file();       // mctemp/lib.temp
+Path skin_dir();            // bgskin
+Path new_build_file();  // update.exe: a new launcher build, unpacked
 // The account login file below the application-data folder: $APPDATA when set
 // (as on Windows), else $XDG_DATA_HOME, else ~/.local/share; read at each call.
 Path login_file();

@@ -54,4 +54,13 @@ bool replace_file(const std::filesystem::path& file, const std::string& bytes) {
   return ok;
 }
 
+bool copy_file_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  std::filesystem::create_directories(to.parent_path(), ec);
+  const std::filesystem::path temp = temporary_sibling(to);
+  bool ok = std::filesystem::copy_file(from, temp, ec) && std::rename(temp.c_str(), to.c_str()) == 0;
+  if (!ok) std::filesystem::remove(temp, ec);
+  return ok;
+}
+
 }  // namespace brisklet

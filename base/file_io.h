@@ -14,6 +14,11 @@ std::optional<std::string> read_file(const std::filesystem::path& file);
 // any step fails; the old file is then untouched.
 bool replace_file(const std::filesystem::path& file, const std::string& bytes);
 
+// Copies `from` to `to` through a temporary file beside `to`, creating the
+// folders above it; a reader never sees half a copy. False when any step
+// fails; nothing is then left at `to` that was not there before.
+bool copy_file_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Writes all the bytes to the descriptor; false when the system refuses.
 bool write_all(int fd, const char* data, size_t size);
 

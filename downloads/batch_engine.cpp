@@ -114,13 +114,19 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   return transient && job.tries_left-- > 0 ? Verdict::retry : Verdict::failed;
 }
 
+// An item with copies failed for each of their names.
+void list_failure(const BatchItem& item, std::vector<std::string>& failed) {
+  if (item.copies.empty()) failed.push_back(item.name);
+  for (const auto& copy : item.copies) failed.push_back(copy.first);
+}
+
 }  // namespace
 
 std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events, int parallel) {
   std::vector<std::string> failed;
   if (!curl().loaded) {  // nothing can be fetched
     for (size_t i = 0; i < items.size(); ++i) {
-      failed.push_back(items[i].name);
+      list_failure(items[i], failed);
       if (events.finished) events.finished(i + 1, items.size());
     }
     return failed;
@@ -134,7 +140,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
   auto fail = [&](Job& job) {
     std::error_code ec;
     std::filesystem::remove(job.item->target, ec);  // an old file there is not the right one
-    failed.push_back(job.item->name);
+    list_failure(*job.item, failed);
     if (events.finished) events.finished(++finished, items.size());
     idle.push_back(&job);
   };
@@ -166,6 +172,8 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
       curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
       switch (finish(*job, multi.get(), msg->data.result)) {
         case Verdict::done:
+          // A copy that cannot be made is missing again next time, and fetched then.
+          for (const auto& copy : job->item->copies) copy_file_into_place(job->item->target, copy.second);
           if (events.finished) events.finished(++finished, items.size());
           idle.push_back(job);
           break;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/dir_layout.h"
@@ -24,6 +25,10 @@ struct BatchItem {
   std::string url;
   Path target;
   std::vector<std::string> sha1s;  // accepted digests (lower-case hex); empty: not checked
+  // Further places filled from the finished file, each with its own name
+  // (the by-name copies of a sound object). A failed item lists these names
+  // in place of its own.
+  std::vector<std::pair<std::string, Path>> copies = {};
 };
 
 // Called on the engine's thread.

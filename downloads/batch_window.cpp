@@ -9,6 +9,8 @@
 
 #include "base/event_pump.h"
 #include "base/open_path.h"
+#include "base/relative_name.h"
+#include "downloads/asset_items.h"
 #include "downloads/batch_engine.h"
 #include "downloads/download_progress.h"
 
@@ -38,32 +40,21 @@ BatchWindow build(tk::WindowId owner, const Addresses& addresses) {
   return b;
 }
 
-bool outside_root(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return true;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("/\\", start);
-    if (name.substr(start, end == std::string::npos ? std::string::npos : end - start) == "..") return true;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
-
 std::string with_slashes(std::string s) {
   std::replace(s.begin(), s.end(), '\\', '/');
   return s;
 }
 
-// The files to fetch: library addresses are base + name; names that would
-// leave the root are skipped.
+// The files to fetch: library addresses are base + name, and names that
+// would leave the root are skipped; sound files go one object at a time.
 std::vector<BatchItem> items_of(const DownloadList& list, const Path& root, BatchKind kind) {
+  if (kind == BatchKind::asset) return asset_items(list);
   std::vector<BatchItem> items;
   for (size_t i = 0; i < list.names.size() && i < list.urls.size(); ++i) {
     const std::string& name = list.names[i];
-    if (outside_root(name)) continue;
-    const bool base_address = kind == BatchKind::library && !list.own_addresses;
-    BatchItem item{name, with_slashes(base_address ? list.urls[i] + name : list.urls[i]), root / with_slashes(name),
+    if (leaves_folder(name)) continue;
+    const std::string url = list.own_addresses ? list.urls[i] : list.urls[i] + name;
+    BatchItem item{name, with_slashes(url), root / with_slashes(name),
                    i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{}};
     items.push_back(std::move(item));
   }

@@ -8,18 +8,12 @@
 
 #include "base/addresses.h"
 #include "base/dir_layout.h"
+#include "downloads/download_list.h"
 #include "toolkit/toolkit.h"
 
 namespace brisklet {
 
 enum class BatchKind { library, asset };
-
-struct DownloadList {
-  std::vector<std::string> names;               // library: path below the root; asset: name below the root
-  std::vector<std::string> urls;                // library: repository base ending in "/"; asset: the file's address
-  std::vector<std::vector<std::string>> sha1s;  // per name, accepted digests; may be shorter or empty
-  bool own_addresses = false;                   // library: each url is the file's own address, not a base
-};
 
 inline constexpr const char* failure_list_title = "更新失败文件列表";
 inline constexpr const char* failure_list_intro =

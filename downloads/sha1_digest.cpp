@@ -1,7 +1,10 @@
 #include "downloads/sha1_digest.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/shared_library.h"
@@ -88,6 +91,26 @@ std::string sha1_hex(Sha1State* digest) {
     hex += byte;
   }
   return hex;
+}
+
+std::string sha1_file_hex(const std::filesystem::path& file) {
+  Sha1Digest digest = new_sha1_digest();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!digest || fd < 0) {
+    if (fd >= 0) ::close(fd);
+    return "";
+  }
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) sha1_update(digest.get(), buffer, size_t(n));
+  ::close(fd);
+  return n == 0 ? sha1_hex(digest.get()) : "";
+}
+
+bool is_sha1_hex(std::string_view text) {
+  return text.size() == 40 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         });
 }
 
 }  // namespace brisklet

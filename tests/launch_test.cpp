@@ -48,6 +48,7 @@ class LaunchTest : public ::testing::Test {
     set_run_directory(run_dir.path());
     setenv("APPDATA", (run_dir.path() / "appdata").c_str(), 1);
     settings::write(settings::first_run, "假");
+    test::make_start_folders();
     settings::write(settings::java_path, java());
     settings::write(settings::max_memory_mb, "256");
     settings::write(settings::player_name, "Steve");
