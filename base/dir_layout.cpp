@@ -46,7 +46,6 @@ Path separate_dir_marker(const std::string& name) { return version_dir(name) / "
 Path libraries_dir() { return game_dir() / "libraries"; }
 Path natives_dir() { return game_dir() / "natives"; }
 Path assets_dir() { return game_dir() / "assets"; }
-Path asset_index_file() { return assets_dir() / "indexes" / "legacy.json"; }
 Path asset_file(const std::string& name) { return assets_dir() / name; }
 Path asset_object_file(const std::string& hash) { return assets_dir() / "objects" / hash.substr(0, 2) / hash; }
 Path bin_dir() { return game_dir() / "bin"; }
@@ -62,7 +61,6 @@ Path login_file() { return application_data_dir() / "brisklet" / "login"; }
 Path version_natives_dir(const std::string& name) { return version_dir(name) / "natives"; }
 Path asset_index_file(const std::string& id) { return assets_dir() / "indexes" / (id + ".json"); }
 Path asset_index_done_marker(const std::string& id) { return assets_dir() / "indexes" / (id + ".done"); }
-Path asset_object_file(const std::string& hash) { return assets_dir() / "objects" / hash.substr(0, 2) / hash; }
 Path virtual_assets_dir(const std::string& id) { return assets_dir() / "virtual" / id; }
 Path log_config_file(const std::string& id) { return assets_dir() / "log_configs" / id; }
 

@@ -27,7 +27,6 @@ Path separate_dir_marker(const std::string& name);  // {name}/游戏独立
 Path libraries_dir();                               // .minecraft/libraries
 Path natives_dir();                                 // .minecraft/natives
 Path assets_dir();                                  // .minecraft/assets
-Path asset_index_file();                            // .minecraft/assets/indexes/legacy.json
 Path asset_file(const std::string& name);           // .minecraft/assets/{name}, the by-name copy
 // .minecraft/assets/objects/{first two characters of hash}/{hash}
 Path asset_object_file(const std::string& hash);
@@ -38,16 +37,15 @@ Path temp_download_file();  // mctemp/mcdl.temp
 Path assets_temp_file();    // mctemp/assets.temp
 Path lib_temp_file();       // mctemp/lib.temp
 Path skin_dir();            // bgskin
-Path new_build_file();  // update.exe: a new launcher build, unpacked
+Path new_build_file();      // update.exe: a new launcher build, unpacked
 // The account login file below the application-data folder: $APPDATA when set
 // (as on Windows), else $XDG_DATA_HOME, else ~/.local/share; read at each call.
 Path login_file();
 
 // A modern version's own files and the shared asset store.
 Path version_natives_dir(const std::string& name);    // versions/{name}/natives
-Path asset_index_file(const std::string& id);         // assets/indexes/{id}.json
+Path asset_index_file(const std::string& id);         // assets/indexes/{id}.json ("legacy": the sound files)
 Path asset_index_done_marker(const std::string& id);  // assets/indexes/{id}.done
-Path asset_object_file(const std::string& hash);      // assets/objects/{first two}/{hash}
 Path virtual_assets_dir(const std::string& id);       // assets/virtual/{id}
 Path log_config_file(const std::string& id);          // assets/log_configs/{id}
 

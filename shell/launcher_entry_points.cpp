@@ -2,10 +2,10 @@
 
 #include "launch/launch.h"
 #include "launch/version_list.h"
-#include "manage/settings_window.h"
-#include "updates/self_update_window.h"
 #include "manage/import_window.h"
+#include "manage/settings_window.h"
 #include "shell/first_run_window.h"
+#include "updates/self_update_window.h"
 #include "updates/sound_files.h"
 #include "updates/start_refresh.h"
 

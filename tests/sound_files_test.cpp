@@ -91,7 +91,7 @@ TEST_F(SoundFilesTest, EachObjectIsFetchedOnceAndPlacedUnderEveryName) {
   EXPECT_TRUE(tk::driver::open_windows().empty());
   for (const auto& e : std::filesystem::recursive_directory_iterator(run_dir.path()))
     EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
-  EXPECT_EQ(test::read_bytes(asset_index_file()), test::read_bytes(served.folder.path() / index_path));
+  EXPECT_EQ(test::read_bytes(asset_index_file("legacy")), test::read_bytes(served.folder.path() / index_path));
 }
 
 TEST_F(SoundFilesTest, WrongDigestsAndUnsafeMembersNeverLand) {
@@ -139,7 +139,7 @@ TEST_F(SoundFilesTest, AnIndexThatCannotBeFetchedLeavesTheOldOneToWalk) {
     test::TempRunDir fresh;
     std::filesystem::remove(served.folder.path() / index_path);
     if (c.served_index) served.add(index_path, c.served_index);
-    if (c.old_index_here) test::write_bytes(asset_index_file(), old_index);
+    if (c.old_index_here) test::write_bytes(asset_index_file("legacy"), old_index);
     std::vector<std::string> shown;
     for (int i = 0; i < 2; ++i)
       tk::driver::when_shown("更新资源", [&](tk::WindowId w) {
@@ -152,7 +152,7 @@ TEST_F(SoundFilesTest, AnIndexThatCannotBeFetchedLeavesTheOldOneToWalk) {
     EXPECT_EQ(shown, (std::vector<std::string>{"download", "batch"}));
     EXPECT_EQ(player.closed(), c.served_index ? 0 : 1);
     if (c.old_index_here) {
-      EXPECT_EQ(test::read_bytes(asset_index_file()), old_index);
+      EXPECT_EQ(test::read_bytes(asset_index_file("legacy")), old_index);
     }
     if (c.placed) {
       EXPECT_EQ(test::read_bytes(asset_file(c.placed)), "meow");
