@@ -101,7 +101,7 @@ TEST_F(SoundFilesTest, WrongDigestsAndUnsafeMembersNeverLand) {
   served.add(index_path, index_of({{"bad.ogg", wrong},
                                    {"also/bad.ogg", wrong},
                                    {"../evil.ogg", evil},
-                                   {"/tmp/evil.ogg", evil},
+                                   {"/abs/evil.ogg", evil},
                                    {"a/../../evil.ogg", evil},
                                    {"short.ogg", "e1"}}));
 
