@@ -2,6 +2,7 @@
 // The owner-drawn control classes that Qt has no ready widget for.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
@@ -11,7 +12,10 @@
 
 namespace tk {
 
-// A text label drawn with an optional halo or outline, or a link label.
+// A text label drawn with an optional halo or outline, or a link label. It
+// repaints at most once a screen frame however often its text is set, and
+// keeps its outlined text as a picture, so an unchanged label repaints as a
+// blit.
 class PaintedLabel : public QWidget {
   Q_OBJECT
  public:
@@ -23,14 +27,21 @@ class PaintedLabel : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
+  void timerEvent(QTimerEvent*) override;
 
  private:
+  void draw_text(QPainter& p, const QFont& f, const QString& shown, QColor color) const;
+
   QString text_;
   QColor color_;
   Align align_;
   Effect effect_;
   bool link_;
   bool hovered_ = false;
+  QElapsedTimer since_paint_;
+  int repaint_timer_ = 0;
+  QPixmap drawn_;      // the outlined or haloed text as last drawn
+  QString drawn_key_;  // what drawn_ shows
 };
 
 // A button drawn as its picture; its on state is shown by a bright rim.

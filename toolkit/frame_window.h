@@ -1,6 +1,7 @@
 #pragma once
 // A frameless top-level window painted by the toolkit: background picture,
 // frame line, title-bar items, drag to move, opening and closing animations.
+#include <QPainter>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
@@ -25,6 +26,10 @@ class FrameWindow : public QWidget {
   void request_close();
   // Reports a click on one of this window's controls.
   void report_click(QWidget* control);
+  // A control was added: it stays under a running animation's picture.
+  void control_added(QWidget* control);
+  // The whole window as it looks at full size, controls included.
+  QPixmap full_picture();
 
  signals:
   void gone();
@@ -40,10 +45,13 @@ class FrameWindow : public QWidget {
  private:
   enum class TitleButton { none, close, minimise, maximise };
   TitleButton title_button_at(QPoint p) const;
-  QRect title_button_rect(TitleButton b) const;
+  QRect title_button_rect(TitleButton b, int window_width) const;
   void animate(int animation, bool opening);
   void finish();
+  void draw_frame(QPainter& p, QSize size);
 
+  QWidget* cover_ = nullptr;  // shows the window's picture scaled while it animates
+  QSize full_size_;
   QPixmap background_;
   QColor frame_ = Qt::white;
   int title_items_ = 0;
