@@ -1,15 +1,16 @@
 #include "downloads/archive.h"
 
 #include <fcntl.h>
-#include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <vector>
 
 #include "base/file_io.h"
+#include "downloads/archive_reader.h"
 
 namespace brisklet {
 namespace {
@@ -86,22 +87,57 @@ bool is_symlink_entry(const unz_file_info64& info) {
   return (info.version >> 8) == made_on_unix && S_ISLNK(mode_t(info.external_fa >> 16));
 }
 
-// Opens (creating where missing) each folder of `parts` below `root_fd`
-// without following any link; -1 when a step is not a plain folder.
-int open_folders(int root_fd, const std::vector<std::string>& parts, size_t count) {
-  int fd = ::dup(root_fd);
-  for (size_t i = 0; i < count && fd >= 0; ++i) {
-    ::mkdirat(fd, parts[i].c_str(), 0755);
-    int next = ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(fd);
-    fd = next;
+// The open folders of the path last written to, from the destination down:
+// entries in the same folder cost no walk, and a folder is made only when
+// opening it finds it missing. Every step is opened from the one above it
+// without following a link.
+class FolderWalk {
+ public:
+  explicit FolderWalk(int root_fd) : fds_{root_fd} {}
+  ~FolderWalk() {
+    for (int fd : fds_) ::close(fd);
   }
-  return fd;
-}
+  FolderWalk(const FolderWalk&) = delete;
+  FolderWalk& operator=(const FolderWalk&) = delete;
 
-bool inflate_to(unzFile zip, int fd) {
+  // The folder of the first `count` parts, -1 when a step is not a plain folder.
+  int open(const std::vector<std::string>& parts, size_t count) {
+    size_t same = 0;
+    while (same < names_.size() && same < count && names_[same] == parts[same]) ++same;
+    close_below(same);
+    while (names_.size() < count) {
+      const char* name = parts[names_.size()].c_str();
+      int fd = ::openat(fds_.back(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT && ::mkdirat(fds_.back(), name, 0755) == 0)
+        fd = ::openat(fds_.back(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) return -1;
+      fds_.push_back(fd);
+      names_.push_back(name);
+    }
+    return fds_.back();
+  }
+
+ private:
+  void close_below(size_t depth) {
+    while (names_.size() > depth) {
+      ::close(fds_.back());
+      fds_.pop_back();
+      names_.pop_back();
+    }
+  }
+  std::vector<int> fds_;  // fds_[0]: the destination
+  std::vector<std::string> names_;
+};
+
+// Buffers reused from entry to entry.
+struct Scratch {
+  std::string name = std::string(4096, '\0');
+  std::vector<char> extra = std::vector<char>(65536);
+  std::vector<char> data = std::vector<char>(256 * 1024);
+};
+
+bool inflate_to(unzFile zip, int fd, std::vector<char>& buffer) {
   if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-  std::vector<char> buffer(1 << 16);
   bool ok = true;
   for (;;) {
     int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
@@ -118,40 +154,50 @@ bool inflate_to(unzFile zip, int fd) {
   return unzCloseCurrentFile(zip) == UNZ_OK && ok;  // a CRC mismatch fails here
 }
 
-void extract_current(unzFile zip, int root_fd) {
+// The entry's stored name, sized from the entry: ZIP allows 65,535 bytes.
+bool read_entry(unzFile zip, unz_file_info64& info, Scratch& s) {
+  for (;;) {
+    if (unzGetCurrentFileInfo64(zip, &info, s.name.data(), uLong(s.name.size()), s.extra.data(), uLong(s.extra.size()),
+                                nullptr, 0) != UNZ_OK)
+      return false;
+    if (info.size_filename < s.name.size()) break;
+    s.name.resize(info.size_filename + 1);
+  }
+  return true;
+}
+
+void extract_current(unzFile zip, FolderWalk& walk, Scratch& scratch, uint64_t& written) {
   unz_file_info64 info{};
-  char name[4096];
-  std::vector<char> extra(65536);
-  if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, extra.data(), uLong(extra.size()), nullptr, 0) != UNZ_OK)
-    return;
-  extra.resize(info.size_file_extra);
+  if (!read_entry(zip, info, scratch)) return;
+  const std::string stored(scratch.name.data(), info.size_filename);
+  const std::vector<char> extra(scratch.extra.begin(), scratch.extra.begin() + long(info.size_file_extra));
   if (is_symlink_entry(info)) return;
-  const std::string safe = safe_entry_name(name);
+  const std::string safe = safe_entry_name(stored);
   if (safe.empty()) return;
-  const bool is_folder = is_separator(name[std::strlen(name) - 1]);
   const std::vector<std::string> parts = split_name(safe);
-  if (is_folder) {
-    int fd = open_folders(root_fd, parts, parts.size());
-    if (fd >= 0) ::close(fd);
+  if (is_separator(stored.back())) {  // a folder
+    walk.open(parts, parts.size());
     return;
   }
-  int dir_fd = open_folders(root_fd, parts, parts.size() - 1);
+  // minizip never inflates past the size the directory declares, so the
+  // declared size is what the entry can cost.
+  if (!archive_entry_allowed(info.uncompressed_size, info.compressed_size, written)) return;
+  int dir_fd = walk.open(parts, parts.size() - 1);
   if (dir_fd < 0) return;
+  written += info.uncompressed_size;
   // Written beside its place and renamed over it: a link standing there is
   // replaced, never followed, and a failed entry leaves nothing half-written.
-  const std::string file = parts.back();
+  const std::string& file = parts.back();
   const std::string temp = temporary_sibling(Path(file)).filename().string();
   int fd = ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    bool ok = inflate_to(zip, fd);
-    EntryTimes times = entry_times(info, extra);
-    timespec both[2] = {times.access, times.modify};
-    ::futimens(fd, both);
-    ::fchmod(fd, entry_mode(info));
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::renameat(dir_fd, temp.c_str(), dir_fd, file.c_str()) != 0) ::unlinkat(dir_fd, temp.c_str(), 0);
-  }
-  ::close(dir_fd);
+  if (fd < 0) return;
+  bool ok = inflate_to(zip, fd, scratch.data);
+  EntryTimes times = entry_times(info, extra);
+  timespec both[2] = {times.access, times.modify};
+  ::futimens(fd, both);
+  ::fchmod(fd, entry_mode(info));
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::renameat(dir_fd, temp.c_str(), dir_fd, file.c_str()) != 0) ::unlinkat(dir_fd, temp.c_str(), 0);
 }
 
 }  // namespace
@@ -187,13 +233,21 @@ std::string safe_entry_name(const std::string& stored_name) {
   return joined;
 }
 
+bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t written_before) {
+  if (size > most_unpacked_in_all - std::min(written_before, most_unpacked_in_all)) return false;
+  return size <= freely_expanding_size || size / most_expansion_ratio <= compressed_size;
+}
+
 void UnpackArchive(const Path& folder, const Path& archive) {
-  unzFile zip = unzOpen64(archive.c_str());
+  unzFile zip = open_archive(archive);
   if (!zip) return;
   int root_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root_fd >= 0) {
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) extract_current(zip, root_fd);
-    ::close(root_fd);
+    FolderWalk walk(root_fd);
+    Scratch scratch;
+    uint64_t written = 0;
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip))
+      extract_current(zip, walk, scratch, written);
   }
   unzClose(zip);
 }
