@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 #include "base/file_io.h"
@@ -40,7 +41,16 @@ struct EntryTimes {
   timespec access{}, modify{};
 };
 
-EntryTimes entry_times(const unz_file_info64& info, const std::vector<char>& extra) {
+// mktime reads the time-zone file on every call, and an archive's entries
+// mostly share a few stamps: the last conversion is kept.
+struct LocalTimeCache {
+  uLong dos_date = 0;
+  time_t seconds = 0;
+  bool filled = false;
+};
+
+time_t local_seconds(const unz_file_info64& info, LocalTimeCache& cache) {
+  if (cache.filled && cache.dos_date == info.dosDate) return cache.seconds;
   std::tm t{};
   t.tm_year = int(info.tmu_date.tm_year) - 1900;
   t.tm_mon = int(info.tmu_date.tm_mon);
@@ -49,8 +59,13 @@ EntryTimes entry_times(const unz_file_info64& info, const std::vector<char>& ext
   t.tm_min = int(info.tmu_date.tm_min);
   t.tm_sec = int(info.tmu_date.tm_sec);
   t.tm_isdst = -1;
+  cache = {info.dosDate, std::mktime(&t), true};
+  return cache.seconds;
+}
+
+EntryTimes entry_times(const unz_file_info64& info, std::string_view extra, LocalTimeCache& cache) {
   EntryTimes times;
-  times.modify.tv_sec = std::mktime(&t);
+  times.modify.tv_sec = local_seconds(info, cache);
   times.access = times.modify;
   for (size_t pos = 0; pos + 4 <= extra.size();) {
     uint16_t tag = uint8_t(extra[pos]) | uint8_t(extra[pos + 1]) << 8;
@@ -134,6 +149,7 @@ struct Scratch {
   std::string name = std::string(4096, '\0');
   std::vector<char> extra = std::vector<char>(65536);
   std::vector<char> data = std::vector<char>(256 * 1024);
+  LocalTimeCache times;
 };
 
 bool inflate_to(unzFile zip, int fd, std::vector<char>& buffer) {
@@ -170,7 +186,7 @@ void extract_current(unzFile zip, FolderWalk& walk, Scratch& scratch, uint64_t& 
   unz_file_info64 info{};
   if (!read_entry(zip, info, scratch)) return;
   const std::string stored(scratch.name.data(), info.size_filename);
-  const std::vector<char> extra(scratch.extra.begin(), scratch.extra.begin() + long(info.size_file_extra));
+  const std::string_view extra(scratch.extra.data(), info.size_file_extra);
   if (is_symlink_entry(info)) return;
   const std::string safe = safe_entry_name(stored);
   if (safe.empty()) return;
@@ -192,7 +208,7 @@ void extract_current(unzFile zip, FolderWalk& walk, Scratch& scratch, uint64_t& 
   int fd = ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   bool ok = inflate_to(zip, fd, scratch.data);
-  EntryTimes times = entry_times(info, extra);
+  EntryTimes times = entry_times(info, extra, scratch.times);
   timespec both[2] = {times.access, times.modify};
   ::futimens(fd, both);
   ::fchmod(fd, entry_mode(info));

@@ -12,14 +12,24 @@ namespace {
 
 constexpr size_t buffer_size = 256 * 1024;
 
+// A piece of the archive held in memory.
+struct Window {
+  uint64_t start = 0;  // archive offset of data[0]
+  size_t length = 0;   // valid bytes
+  std::vector<char> data = std::vector<char>(buffer_size);
+  bool holds(uint64_t position) const { return position >= start && position < start + length; }
+};
+
+// Two windows: minizip walks the central directory at the archive's end and
+// the entries' data from its start, one entry at a time, so one window
+// follows each and neither is refilled for the other.
 struct Reader {
   int fd = -1;
-  uint64_t size = 0;          // of the archive
-  uint64_t position = 0;      // where the next read starts
-  uint64_t buffer_start = 0;  // archive offset of buffer[0]
-  size_t buffered = 0;        // valid bytes in buffer
+  uint64_t size = 0;      // of the archive
+  uint64_t position = 0;  // where the next read starts
+  Window windows[2];
+  int last_used = 0;
   bool failed = false;
-  std::vector<char> buffer = std::vector<char>(buffer_size);
 };
 
 voidpf open_file(voidpf, const void* path, int mode) {
@@ -41,27 +51,31 @@ uLong read_file(voidpf, voidpf stream, void* out, uLong size) {
   auto* to = static_cast<char*>(out);
   uLong done = 0;
   while (done < size) {
-    if (r->position >= r->buffer_start && r->position < r->buffer_start + r->buffered) {
-      const size_t at = size_t(r->position - r->buffer_start);
-      const size_t n = std::min<size_t>(size - done, r->buffered - at);
-      std::memcpy(to + done, r->buffer.data() + at, n);
+    int w = r->windows[0].holds(r->position) ? 0 : r->windows[1].holds(r->position) ? 1 : -1;
+    if (w >= 0) {
+      Window& window = r->windows[w];
+      const size_t at = size_t(r->position - window.start);
+      const size_t n = std::min<size_t>(size - done, window.length - at);
+      std::memcpy(to + done, window.data.data() + at, n);
       done += n;
       r->position += n;
+      r->last_used = w;
       continue;
     }
-    // Large reads bypass the buffer; small ones refill it from here on.
-    const bool direct = size - done >= buffer_size;
-    char* into = direct ? to + done : r->buffer.data();
-    const ssize_t n = ::pread(r->fd, into, direct ? size - done : buffer_size, off_t(r->position));
-    if (n < 0) r->failed = true;
-    if (n <= 0) break;
-    if (direct) {
+    if (size - done >= buffer_size) {  // large reads bypass the windows
+      const ssize_t n = ::pread(r->fd, to + done, size - done, off_t(r->position));
+      if (n < 0) r->failed = true;
+      if (n <= 0) break;
       done += uLong(n);
       r->position += uint64_t(n);
-    } else {
-      r->buffer_start = r->position;
-      r->buffered = size_t(n);
+      continue;
     }
+    Window& refill = r->windows[1 - r->last_used];
+    const ssize_t n = ::pread(r->fd, refill.data.data(), buffer_size, off_t(r->position));
+    if (n < 0) r->failed = true;
+    if (n <= 0) break;
+    refill.start = r->position;
+    refill.length = size_t(n);
   }
   return done;
 }

@@ -182,6 +182,7 @@ FrameWindow::TitleButton FrameWindow::title_button_at(QPoint p) const {
 }
 
 void FrameWindow::paintEvent(QPaintEvent*) {
+  if (cover_) return;  // the animation's picture hides the frame
   QPainter p(this);
   draw_frame(p, size());
 }

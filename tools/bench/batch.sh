@@ -16,6 +16,8 @@ if [ -z "${DISPLAY:-}" ]; then
   source "$root/tools/xvfb.sh"
   start_xvfb
 fi
+export XDG_RUNTIME_DIR=$work/xdg
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
 python3 - "$root/../shared/fixtures/vendor/legacy.json" "$work/served" <<'PY'
 import json, os, sys
