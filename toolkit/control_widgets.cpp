@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "toolkit/posted_writes.h"
-
 namespace tk {
 
 PaintedLabel::PaintedLabel(QWidget* parent, const QString& text, QColor color, Align align, Effect effect, bool link)
@@ -17,21 +15,10 @@ PaintedLabel::PaintedLabel(QWidget* parent, const QString& text, QColor color, A
 void PaintedLabel::set_text(const QString& text) {
   if (text == text_) return;
   text_ = text;
-  const qint64 wait = since_paint_.isValid() ? screen_frame_ms() - since_paint_.elapsed() : 0;
-  if (wait <= 0)
-    update();
-  else if (!repaint_timer_)
-    repaint_timer_ = startTimer(int(wait), Qt::PreciseTimer);
-}
-
-void PaintedLabel::timerEvent(QTimerEvent*) {
-  killTimer(repaint_timer_);
-  repaint_timer_ = 0;
-  update();
+  update();  // its window paints at most once a screen frame
 }
 
 void PaintedLabel::paintEvent(QPaintEvent*) {
-  since_paint_.start();
   QPainter p(this);
   QFont f = font();
   if (link_ && hovered_) f.setUnderline(true);

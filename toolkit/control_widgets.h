@@ -2,7 +2,6 @@
 // The owner-drawn control classes that Qt has no ready widget for.
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
@@ -13,7 +12,6 @@
 namespace tk {
 
 // A text label drawn with an optional halo or outline, or a link label. It
-// repaints at most once a screen frame however often its text is set, and
 // keeps its outlined text as a picture, so an unchanged label repaints as a
 // blit.
 class PaintedLabel : public QWidget {
@@ -27,7 +25,6 @@ class PaintedLabel : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
-  void timerEvent(QTimerEvent*) override;
 
  private:
   void draw_text(QPainter& p, const QFont& f, const QString& shown, QColor color) const;
@@ -38,8 +35,6 @@ class PaintedLabel : public QWidget {
   Effect effect_;
   bool link_;
   bool hovered_ = false;
-  QElapsedTimer since_paint_;
-  int repaint_timer_ = 0;
   QPixmap drawn_;      // the outlined or haloed text as last drawn
   QString drawn_key_;  // what drawn_ shows
 };

@@ -1,6 +1,7 @@
 #include "toolkit/frame_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QVariantAnimation>
 
 #include "toolkit/driver_hooks.h"
+#include "toolkit/posted_writes.h"
 #include "toolkit/registry.h"
 
 namespace tk {
@@ -179,6 +181,26 @@ FrameWindow::TitleButton FrameWindow::title_button_at(QPoint p) const {
   for (auto [b, flag] : items)
     if ((title_items_ & flag) && title_button_rect(b, width()).contains(p)) return b;
   return TitleButton::none;
+}
+
+bool FrameWindow::event(QEvent* e) {
+  if (e->type() == QEvent::UpdateRequest) {
+    // The window's dirty parts are painted together when the frame is due.
+    const qint64 wait = since_painted_.isValid() ? screen_frame_ms() - since_painted_.elapsed() : 0;
+    if (wait > 0) {
+      if (!paint_timer_) paint_timer_ = startTimer(int(wait), Qt::PreciseTimer);
+      return true;
+    }
+    since_painted_.start();
+  }
+  return QWidget::event(e);
+}
+
+void FrameWindow::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != paint_timer_) return QWidget::timerEvent(e);
+  killTimer(paint_timer_);
+  paint_timer_ = 0;
+  QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 void FrameWindow::paintEvent(QPaintEvent*) {

@@ -1,6 +1,8 @@
 #pragma once
 // A frameless top-level window painted by the toolkit: background picture,
 // frame line, title-bar items, drag to move, opening and closing animations.
+// It paints at most once a screen frame, however often its controls change.
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QPoint>
@@ -35,6 +37,8 @@ class FrameWindow : public QWidget {
   void gone();
 
  protected:
+  bool event(QEvent*) override;
+  void timerEvent(QTimerEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
@@ -50,6 +54,8 @@ class FrameWindow : public QWidget {
   void finish();
   void draw_frame(QPainter& p, QSize size);
 
+  QElapsedTimer since_painted_;
+  int paint_timer_ = 0;
   QWidget* cover_ = nullptr;  // shows the window's picture scaled while it animates
   QSize full_size_;
   QPixmap background_;
