@@ -64,6 +64,18 @@ TEST_F(Toolkit, NestedWindowsReturnInnermostFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"inner returned", "outer returned"}));
 }
 
+TEST_F(Toolkit, AWindowClosedWhileItOpensShrinksAwayAndItsRunReturns) {
+  driver::enable_animations();
+  WindowId w = create_window(0, "hasty", 300, 200);
+  add_label(w, {10, 10, 200, 30}, "正在更新", {}, Align::left, Effect::outline);
+  show_window(w);
+  driver::process_events(50);  // part of the opening played
+  post([w] { close_window(w); });
+  run_window(w);
+  driver::disable_animations();
+  EXPECT_FALSE(window_exists(w));
+}
+
 TEST_F(Toolkit, AHookThatHandlesTheCloseKeepsTheWindowOpen) {
   WindowId w = create_window(0, "keep");
   bool allow = false;

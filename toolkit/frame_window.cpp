@@ -85,24 +85,32 @@ void FrameWindow::control_added(QWidget* control) {
 }
 
 QPixmap FrameWindow::full_picture() {
-  QPixmap picture(full_size_ * devicePixelRatioF());
+  QPixmap picture(full_geometry_.size() * devicePixelRatioF());
   picture.setDevicePixelRatio(devicePixelRatioF());
   picture.fill(Qt::transparent);
   QPainter p(&picture);
-  draw_frame(p, full_size_);
+  draw_frame(p, full_geometry_.size());
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (child != cover_ && !child->isHidden()) child->render(&p, child->pos(), QRegion(), QWidget::DrawChildren);
   return picture;
 }
 
 void FrameWindow::animate(int animation, bool opening) {
-  const QRect full = geometry();
-  full_size_ = full.size();
+  // A window closed while it still opens shrinks from where it is.
+  double from = opening ? 0.0 : 1.0;
+  if (running_) {
+    from = running_->currentValue().toDouble();
+    running_->stop();
+  } else {
+    full_geometry_ = geometry();
+  }
+  const QRect full = full_geometry_;
   delete cover_;
   cover_ = new AnimationCover(this);
   auto* anim = new QVariantAnimation(this);
+  running_ = anim;
   anim->setDuration(animation_ms);
-  anim->setStartValue(opening ? 0.0 : 1.0);
+  anim->setStartValue(from);
   anim->setEndValue(opening ? 1.0 : 0.0);
   auto apply = [this, full, animation](double t) {
     setWindowOpacity(t);
@@ -116,7 +124,7 @@ void FrameWindow::animate(int animation, bool opening) {
     }
     cover_->setGeometry(rect());
   };
-  apply(opening ? 0.0 : 1.0);
+  apply(from);
   cover_->show();
   connect(anim, &QVariantAnimation::valueChanged, this, [apply](const QVariant& v) { apply(v.toDouble()); });
   connect(anim, &QVariantAnimation::finished, this, [this, full, opening] {

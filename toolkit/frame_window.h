@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "toolkit/toolkit.h"
@@ -56,8 +58,9 @@ class FrameWindow : public QWidget {
 
   QElapsedTimer since_painted_;
   int paint_timer_ = 0;
-  QWidget* cover_ = nullptr;  // shows the window's picture scaled while it animates
-  QSize full_size_;
+  QPointer<QVariantAnimation> running_;  // the animation under way
+  QWidget* cover_ = nullptr;             // shows the window's picture scaled while it animates
+  QRect full_geometry_;                  // where the window is when no animation runs
   QPixmap background_;
   QColor frame_ = Qt::white;
   int title_items_ = 0;
