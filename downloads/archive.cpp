@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
 #include <string_view>
 #include <vector>
 
 #include "base/file_io.h"
 #include "downloads/archive_reader.h"
+#include "downloads/entry_writer.h"
 
 namespace brisklet {
 namespace {
@@ -102,48 +102,6 @@ bool is_symlink_entry(const unz_file_info64& info) {
   return (info.version >> 8) == made_on_unix && S_ISLNK(mode_t(info.external_fa >> 16));
 }
 
-// The open folders of the path last written to, from the destination down:
-// entries in the same folder cost no walk, and a folder is made only when
-// opening it finds it missing. Every step is opened from the one above it
-// without following a link.
-class FolderWalk {
- public:
-  explicit FolderWalk(int root_fd) : fds_{root_fd} {}
-  ~FolderWalk() {
-    for (int fd : fds_) ::close(fd);
-  }
-  FolderWalk(const FolderWalk&) = delete;
-  FolderWalk& operator=(const FolderWalk&) = delete;
-
-  // The folder of the first `count` parts, -1 when a step is not a plain folder.
-  int open(const std::vector<std::string>& parts, size_t count) {
-    size_t same = 0;
-    while (same < names_.size() && same < count && names_[same] == parts[same]) ++same;
-    close_below(same);
-    while (names_.size() < count) {
-      const char* name = parts[names_.size()].c_str();
-      int fd = ::openat(fds_.back(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT && ::mkdirat(fds_.back(), name, 0755) == 0)
-        fd = ::openat(fds_.back(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0) return -1;
-      fds_.push_back(fd);
-      names_.push_back(name);
-    }
-    return fds_.back();
-  }
-
- private:
-  void close_below(size_t depth) {
-    while (names_.size() > depth) {
-      ::close(fds_.back());
-      fds_.pop_back();
-      names_.pop_back();
-    }
-  }
-  std::vector<int> fds_;  // fds_[0]: the destination
-  std::vector<std::string> names_;
-};
-
 // Buffers reused from entry to entry.
 struct Scratch {
   std::string name = std::string(4096, '\0');
@@ -182,38 +140,45 @@ bool read_entry(unzFile zip, unz_file_info64& info, Scratch& s) {
   return true;
 }
 
-void extract_current(unzFile zip, FolderWalk& walk, Scratch& scratch, uint64_t& written) {
+// Entries up to this size are inflated into memory and written by the
+// writer's thread; larger ones are written as they inflate.
+constexpr uint64_t held_entry_size = 1 << 20;
+
+bool inflate_into(unzFile zip, std::string& data, uint64_t size) {
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  data.resize(size);
+  size_t got = 0;
+  int n = 0;
+  while (got < data.size() && (n = unzReadCurrentFile(zip, data.data() + got, unsigned(data.size() - got))) > 0)
+    got += size_t(n);
+  data.resize(got);
+  return unzCloseCurrentFile(zip) == UNZ_OK && n >= 0;  // a CRC mismatch fails here
+}
+
+void extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_t& written) {
   unz_file_info64 info{};
   if (!read_entry(zip, info, scratch)) return;
   const std::string stored(scratch.name.data(), info.size_filename);
-  const std::string_view extra(scratch.extra.data(), info.size_file_extra);
   if (is_symlink_entry(info)) return;
   const std::string safe = safe_entry_name(stored);
   if (safe.empty()) return;
-  const std::vector<std::string> parts = split_name(safe);
-  if (is_separator(stored.back())) {  // a folder
-    walk.open(parts, parts.size());
-    return;
-  }
+  UnpackedEntry entry;
+  entry.parts = split_name(safe);
+  entry.folder = is_separator(stored.back());
+  if (entry.folder) return writer.add(std::move(entry));
   // minizip never inflates past the size the directory declares, so the
   // declared size is what the entry can cost.
   if (!archive_entry_allowed(info.uncompressed_size, info.compressed_size, written)) return;
-  int dir_fd = walk.open(parts, parts.size() - 1);
-  if (dir_fd < 0) return;
   written += info.uncompressed_size;
-  // Written beside its place and renamed over it: a link standing there is
-  // replaced, never followed, and a failed entry leaves nothing half-written.
-  const std::string& file = parts.back();
-  const std::string temp = temporary_sibling(Path(file)).filename().string();
-  int fd = ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  bool ok = inflate_to(zip, fd, scratch.data);
-  EntryTimes times = entry_times(info, extra, scratch.times);
-  timespec both[2] = {times.access, times.modify};
-  ::futimens(fd, both);
-  ::fchmod(fd, entry_mode(info));
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::renameat(dir_fd, temp.c_str(), dir_fd, file.c_str()) != 0) ::unlinkat(dir_fd, temp.c_str(), 0);
+  const EntryTimes times =
+      entry_times(info, std::string_view(scratch.extra.data(), info.size_file_extra), scratch.times);
+  entry.times[0] = times.access;
+  entry.times[1] = times.modify;
+  entry.mode = entry_mode(info);
+  if (info.uncompressed_size > held_entry_size)
+    writer.write_now(entry, [&](int fd) { return inflate_to(zip, fd, scratch.data); });
+  else if (inflate_into(zip, entry.data, info.uncompressed_size))
+    writer.add(std::move(entry));
 }
 
 }  // namespace
@@ -259,11 +224,11 @@ void UnpackArchive(const Path& folder, const Path& archive) {
   if (!zip) return;
   int root_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root_fd >= 0) {
-    FolderWalk walk(root_fd);
+    EntryWriter writer(root_fd);
     Scratch scratch;
     uint64_t written = 0;
     for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip))
-      extract_current(zip, walk, scratch, written);
+      extract_current(zip, writer, scratch, written);
   }
   unzClose(zip);
 }

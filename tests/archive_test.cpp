@@ -112,12 +112,14 @@ TEST_F(ArchiveTest, ExtractsFilesAndFoldersBelowTheDestinationOnly) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "evil.dll"));
 }
 
-TEST_F(ArchiveTest, LongNamesAndAbsurdExpansions) {
+TEST_F(ArchiveTest, LongNamesLargeEntriesAndAbsurdExpansions) {
   std::string long_name;  // longer than any fixed name buffer; cleaned to "deep/long.txt"
   while (long_name.size() < 5000) long_name += "./";
   long_name += "deep/long.txt";
-  const std::string bomb(8 << 20, '\0');  // 8 MB from about 8 KB: a ratio near 1000:1
+  const std::string bomb(8 << 20, '\0');                     // 8 MB from about 8 KB: a ratio near 1000:1
+  const std::string large = test::random_bytes(3 << 20, 5);  // written as it inflates, not held
   make_zip(zip(), {{long_name, "far down"},
+                   {"big/large.bin", large},
                    {"bomb.bin", bomb},
                    {"small_zeros.bin", std::string(100000, '\0')},  // highly compressible but small: kept
                    {"after.txt", "still extracted"}});
@@ -126,8 +128,9 @@ TEST_F(ArchiveTest, LongNamesAndAbsurdExpansions) {
   EXPECT_FALSE(std::filesystem::exists(dest() / "bomb.bin"));
   EXPECT_EQ(test::read_bytes(dest() / "small_zeros.bin"), std::string(100000, '\0'));
   EXPECT_EQ(test::read_bytes(dest() / "after.txt"), "still extracted");
-  EXPECT_EQ(tree(), (std::vector<std::string>{"a.zip", "dest", "dest/after.txt", "dest/deep", "dest/deep/long.txt",
-                                              "dest/small_zeros.bin"}));
+  EXPECT_EQ(test::read_bytes(dest() / "big/large.bin"), large);
+  EXPECT_EQ(tree(), (std::vector<std::string>{"a.zip", "dest", "dest/after.txt", "dest/big", "dest/big/large.bin",
+                                              "dest/deep", "dest/deep/long.txt", "dest/small_zeros.bin"}));
 }
 
 TEST(ArchiveLimits, RefuseAbsurdRatiosAndTotals) {
