@@ -88,6 +88,15 @@ bool try_begin(Job& job, CURLM* multi) {
 
 enum class Verdict { done, retry, failed };
 
+// Files renamed into place reach the disk before the batch reports: one
+// syncfs for the whole batch costs far less than a flush of every file.
+void sync_file_system(const Path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
+
 // Closes the job's transfer and judges it.
 Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   CURL* c = job.easy.get();
@@ -136,6 +145,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
   std::deque<Job> jobs;  // stable addresses: handles point at their job
   std::vector<Job*> idle;
   size_t next = 0, finished = 0;
+  const BatchItem* placed = nullptr;  // one file renamed into place, if any
 
   auto fail = [&](Job& job) {
     std::error_code ec;
@@ -174,6 +184,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
         case Verdict::done:
           // A copy that cannot be made is missing again next time, and fetched then.
           for (const auto& copy : job->item->copies) copy_file_into_place(job->item->target, copy.second);
+          placed = job->item;
           if (events.finished) events.finished(++finished, items.size());
           idle.push_back(job);
           break;
@@ -190,6 +201,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
     curl().multi_perform(multi.get(), &running);                    // new handles connect now, not after the wait
     curl().multi_poll(multi.get(), nullptr, 0, 100, nullptr);
   }
+  if (placed) sync_file_system(placed->target.parent_path());
   return failed;
 }
 

@@ -2,7 +2,8 @@
 // Fetches many files at once over reused connections. Each file is streamed
 // to a temporary file beside its target and renamed into place only when it
 // is complete (2xx, the whole body, and one of its known SHA-1 digests when
-// any are given); a failed file leaves nothing at its place. Connection
+// any are given); a failed file leaves nothing at its place. The files in
+// place are on disk (one syncfs) before run_batch returns. Connection
 // errors and 5xx answers are tried again twice. Memory stays flat whatever
 // the number of files.
 #include <atomic>

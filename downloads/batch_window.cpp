@@ -61,21 +61,6 @@ std::vector<BatchItem> items_of(const DownloadList& list, const Path& root, Batc
   return items;
 }
 
-// Window updates from the engine, at most one every few milliseconds, so the
-// engine never waits on the window for long.
-class Throttle {
- public:
-  bool due() {
-    auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(30)) return false;
-    last_ = now;
-    return true;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_{};
-};
-
 void show_failures(const BatchWindow& b, const std::vector<std::string>& failed, BatchKind kind,
                    const Addresses& addresses) {
   std::string text = failure_list_intro;
@@ -89,10 +74,11 @@ void show_failures(const BatchWindow& b, const std::vector<std::string>& failed,
     open_with_desktop(addresses.manual_download_page);
 }
 
+// The window's writes are posted and coalesced by the toolkit, so the engine
+// reports every step without waiting for the window.
 void run_worker(BatchWindow b, std::vector<BatchItem> items, BatchKind kind, Addresses addresses) {
   std::mutex lock;  // guards `current` between the engine's callbacks
   std::string current;
-  Throttle throttle;
   BatchEvents events;
   events.started = [&](const BatchItem& item) {
     std::lock_guard guard(lock);
@@ -102,11 +88,9 @@ void run_worker(BatchWindow b, std::vector<BatchItem> items, BatchKind kind, Add
   };
   events.progress = [&](const BatchItem& item, int64_t total, int64_t received) {
     std::lock_guard guard(lock);
-    if (item.name == current && throttle.due()) tk::set_position(b.file_bar, progress_percent(total, received));
+    if (item.name == current) tk::set_position(b.file_bar, progress_percent(total, received));
   };
-  events.finished = [&](size_t done, size_t count) {
-    if (done == count || throttle.due()) tk::set_position(b.batch_bar, int(done * 100 / count));
-  };
+  events.finished = [&](size_t done, size_t count) { tk::set_position(b.batch_bar, int(done * 100 / count)); };
   std::vector<std::string> failed = run_batch(items, events);
   if (!failed.empty()) show_failures(b, failed, kind, addresses);
   tk::close_window(b.window);
