@@ -38,6 +38,9 @@ Path assets_temp_file();    // mctemp/assets.temp
 Path lib_temp_file();       // mctemp/lib.temp
 Path skin_dir();            // bgskin
 Path new_build_file();      // update.exe: a new launcher build, unpacked
+Path temp_legacy_bin();     // mctemp/.minecraft/bin: an unpacked legacy package
+Path repack_picture();      // 1.png: the download centre's repack toggle
+Path retexture_picture();   // 2.png: the download centre's retexture toggle
 // The account login file below the application-data folder: $APPDATA when set
 // (as on Windows), else $XDG_DATA_HOME, else ~/.local/share; read at each call.
 Path login_file();

@@ -5,9 +5,11 @@
 #include "manage/import_window.h"
 #include "manage/settings_window.h"
 #include "shell/first_run_window.h"
+#include "updates/download_centre_window.h"
 #include "updates/self_update_window.h"
 #include "updates/sound_files.h"
 #include "updates/start_refresh.h"
+#include "updates/update_window.h"
 
 namespace brisklet {
 
@@ -27,6 +29,8 @@ EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup&
     return launch_selected_version(addresses, {main_window().window, main_window().version_list, open_settings});
   };
   entry.check_for_update = [addresses, update] { check_for_update(addresses, update, main_window().window); };
+  entry.open_update_window = [addresses](tk::WindowId owner) { open_update_window(owner, addresses); };
+  entry.open_download_centre = [addresses] { open_download_centre(addresses); };
   return entry;
 }
 

@@ -139,6 +139,8 @@ TEST(DirLayout, EveryPathLiesBelowTheRunDirectoryAndIsAbsolute) {
   EXPECT_EQ(temp_download_file(), root / "mctemp/mcdl.temp");
   EXPECT_EQ(lib_temp_file(), root / "mctemp/lib.temp");
   EXPECT_EQ(skin_dir(), root / "bgskin");
+  EXPECT_EQ(repack_picture(), root / "1.png");
+  EXPECT_EQ(retexture_picture(), root / "2.png");
   for (auto p : {libraries_dir(), natives_dir(), assets_dir(), assets_temp_file(), versions_dir()})
     EXPECT_TRUE(p.is_absolute() && p.string().starts_with(root.string())) << p;
 }

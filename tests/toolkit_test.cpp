@@ -6,9 +6,12 @@
 #include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <thread>
 
@@ -136,6 +139,31 @@ TEST_F(Toolkit, AShownMessageBoxIsModalAndAnswersTheButtonPressed) {
   EXPECT_EQ(answer, Answer::cancel);
 }
 
+TEST_F(Toolkit, AnOwnedWindowBlocksItsOwnerButNotAWindowWithoutOwner) {
+  WindowId owner = create_window(0, "owner");
+  add_button(owner, {10, 10, 80, 30}, "主");
+  show_window(owner);
+  WindowId owned = create_window(owner, "owned");
+  show_window(owned);
+  WindowId free = create_window(0, "free");  // as a Download window opened from the owned window
+  ControlId free_button = add_button(free, {10, 10, 80, 30}, "关闭");
+  show_window(free);
+  std::vector<ControlId> clicks;
+  const ClickHandler record = [&](WindowId, ControlId c, ControlKind) { clicks.push_back(c); };
+  set_click_handler(owner, record);
+  set_click_handler(free, record);
+  // Clicks as the window system delivers them, where modality applies.
+  for (const char* title : {"owner", "free"}) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->windowTitle() != title || !window->isVisible()) continue;
+      auto* button = window->findChild<QPushButton*>();
+      QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        button->mapTo(window, button->rect().center()));
+    }
+  }
+  EXPECT_EQ(clicks, std::vector<ControlId>{free_button});
+}
+
 TEST_F(Toolkit, ClicksReachTheHandlerOnlyForVisibleEnabledControls) {
   WindowId w = create_window(0, "clicks", 400, 300);
   ControlId button = add_button(w, {10, 10, 80, 30}, "按钮");
@@ -210,6 +238,10 @@ TEST_F(Toolkit, ControlsKeepTheirTextsItemsAndPositions) {
   set_cell(rows, 2, 2, "3KB");
   EXPECT_EQ(cell(rows, 2, 2), "3KB");
   EXPECT_EQ(cell(rows, 3, 1), "");
+  EXPECT_EQ(add_rows(rows, {{"c.jar", "4KB"}, {"d.jar"}}), 4);  // a short row leaves its other cells empty
+  EXPECT_EQ(cell(rows, 3, 1), "c.jar");
+  EXPECT_EQ(cell(rows, 4, 2), "");
+  EXPECT_EQ(add_rows(rows, {}), 4);
 
   Rect g = geometry(title);
   EXPECT_EQ((std::array{g.x, g.y, g.w, g.h}), (std::array{10, 250, 200, 30}));

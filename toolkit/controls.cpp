@@ -368,6 +368,20 @@ int add_row(ControlId c, const std::vector<std::string>& cells) {
   });
 }
 
+int add_rows(ControlId c, const std::vector<std::vector<std::string>>& rows) {
+  return with_widget<QTreeWidget>(c, [&](QTreeWidget* l) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const std::vector<std::string>& cells : rows) {
+      auto* item = new QTreeWidgetItem();
+      for (size_t i = 0; i < cells.size(); ++i) item->setText(int(i), QString::fromStdString(cells[i]));
+      items.append(item);
+    }
+    l->addTopLevelItems(items);
+    return l->topLevelItemCount();
+  });
+}
+
 std::string cell(ControlId c, int row, int column) {
   return with_widget<QTreeWidget>(c, [&](QTreeWidget* l) {
     QTreeWidgetItem* item = l->topLevelItem(row - 1);

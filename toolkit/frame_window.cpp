@@ -29,7 +29,9 @@ FrameWindow::FrameWindow(QWidget* owner, const QString& title, int width, int he
   setWindowTitle(title);
   setMouseTracking(true);
   setFixedSize(width, height);
-  if (owner) setWindowModality(Qt::ApplicationModal);
+  // Modal to its owner only: a window without owner opened meanwhile (the
+  // Download window) must still take clicks and its close.
+  if (owner) setWindowModality(Qt::WindowModal);
   QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
   if (screen) {
     QRect area = screen->availableGeometry();

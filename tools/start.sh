@@ -31,6 +31,8 @@ python3 tools/demo/modern_version.py "$served" "$port" build-demo/tools/demo/dem
 # The start-time downloads: natives, background pictures, sound files.
 cp -r build-demo/tools/demo/refresh/. "$served/"
 
+bash tools/demo/make_update_data.sh "$served" "http://127.0.0.1:$port" build-demo/tools/demo/demo-game.jar "$root/run"
+
 build-demo/tools/dev_server/brisklet_dev_server "$served" "$port" &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT

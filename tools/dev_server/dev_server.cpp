@@ -19,6 +19,14 @@ int query_number(const httplib::Request& request, const char* name, int fallback
   return request.has_param(name) ? std::atoi(request.get_param_value(name).c_str()) : fallback;
 }
 
+// Pages and their style sheets as a browser expects them; anything else as plain bytes.
+const char* content_type(const std::filesystem::path& file) {
+  const std::string extension = file.extension().string();
+  if (extension == ".html") return "text/html; charset=utf-8";
+  if (extension == ".css") return "text/css";
+  return "application/octet-stream";
+}
+
 void pause_ms(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -110,8 +118,9 @@ void DevServer::serve_file(const httplib::Request& request, httplib::Response& r
   }
   namespace fs = std::filesystem;
   const fs::path root = fs::weakly_canonical(root_);
-  const fs::path file = fs::weakly_canonical(root / fs::path(request.path).relative_path());
+  fs::path file = fs::weakly_canonical(root / fs::path(request.path).relative_path());
   std::error_code ec;
+  if (fs::is_directory(file, ec)) file /= "index.html";  // a folder's address shows its page
   if (file.string().rfind(root.string(), 0) != 0 || !fs::is_regular_file(file, ec)) {
     response.status = 404;
     response.set_content("not found", "text/plain");
@@ -132,7 +141,7 @@ void DevServer::serve_file(const httplib::Request& request, httplib::Response& r
   auto release = [fd](bool) { ::close(*fd); };
   if (request.has_param("nolength")) {
     response.set_chunked_content_provider(
-        "application/octet-stream",
+        content_type(file),
         [send_from, size, offset = size_t(0)](size_t, httplib::DataSink& sink) mutable {
           if (offset >= size) {
             sink.done();
@@ -145,7 +154,7 @@ void DevServer::serve_file(const httplib::Request& request, httplib::Response& r
         release);
   } else {
     response.set_content_provider(
-        size, "application/octet-stream",
+        size, content_type(file),
         [send_from](size_t offset, size_t, httplib::DataSink& sink) { return send_from(offset, sink); }, release);
   }
 }

@@ -1,0 +1,265 @@
+#include "updates/update_window.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <thread>
+
+#include "base/text_codec.h"
+#include "net_test_support.h"
+#include "toolkit/test_driver.h"
+#include "zip_support.h"
+
+using namespace brisklet;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Holds answers back until opened.
+class Gate {
+ public:
+  void wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return open_; });
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
+
+// Waits on the player's thread until `done` holds; gives up after a long while rather than hang.
+bool eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 3000; ++i, std::this_thread::sleep_for(5ms))
+    if (done()) return true;
+  return false;
+}
+
+int thread_count() { return int(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator())); }
+
+// The Update window's controls as a player finds them.
+struct UpdateWindow {
+  tk::WindowId window = 0;
+  tk::ControlId list = 0, install = 0;
+  std::map<std::string, tk::ControlId> modes;
+
+  explicit UpdateWindow(tk::WindowId w) : window(w) {
+    for (tk::ControlId c : tk::driver::controls(w)) {
+      const tk::ControlKind kind = tk::driver::kind(c);
+      if (kind == tk::ControlKind::list_view) list = c;
+      if (kind == tk::ControlKind::radio_button) modes[tk::text(c)] = c;
+      if (kind == tk::ControlKind::button && tk::text(c) == "更新游戏") install = c;
+    }
+  }
+  int modes_enabled() const {
+    int n = 0;
+    for (const auto& [text, c] : modes) n += tk::is_enabled(c);
+    return n;
+  }
+  // A load is over when every choice takes clicks again.
+  bool loaded() const { return modes_enabled() == 4; }
+  std::vector<std::string> row(int r) const {
+    return {tk::cell(list, r, 1), tk::cell(list, r, 2), tk::cell(list, r, 3)};
+  }
+};
+
+using Row = std::vector<std::string>;
+
+class UpdateWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    served.server.get("/update/briskletnew/foupdate.ini", [this](const httplib::Request&, httplib::Response& r) {
+      gate.wait();
+      r.set_content(utf8_to_gb18030("1.8|OptiFine版|光影@"), "text/plain");
+    });
+    ASSERT_NE(served.server.start(), 0);
+    addresses = addresses_on(served.server.base_url());
+    test::make_zip(served.folder.path() / "pkg/current.zip", {{".minecraft/mods/整合.jar", "mod"}});
+    served.add("update/briskletnew/gameupdate.ini",
+               utf8_to_gb18030("1.6.4|整合亅包|说明|" + served.url("/pkg/current.zip?delay=200") +
+                               "@\r\n1.4.7|工业|旧版|" + served.url("/pkg/legacy.zip") + "@\r\n1.2|短@\r\n"));
+    served.add("update/briskletnew/forgeupdate.ini", utf8_to_gb18030("1.7.10|Forge版|带Forge|http://h/f.zip@"));
+    served.add("vendor/Minecraft.Download/versions/versions.json",
+               test::read_bytes(FIXTURES_DIR "/vendor/versions.json"));
+    served.add("vendor/Minecraft.Download/versions/1.8.9/1.8.9.jar", "jar");
+    served.add("vendor/Minecraft.Download/versions/1.8.9/1.8.9.json", "{}");
+    owner = tk::create_window(0, "Brisklet", 720, 450);
+    tk::show_window(owner);
+  }
+  void TearDown() override {
+    gate.open();
+    tk::close_window(owner);
+    tk::driver::reset();
+  }
+
+  // Opens the Update window over the owner and plays `script` on a thread of
+  // its own, as a player would; the window is closed afterwards.
+  void play(const std::function<void(const UpdateWindow&)>& script) {
+    std::atomic<tk::WindowId> shown{0};
+    tk::driver::when_shown("更新游戏", [&](tk::WindowId w) { shown = w; });
+    const int loads_before = requests_for(catalogue_path("简单整合"));
+    std::thread player([&] {
+      ASSERT_TRUE(eventually([&] { return shown != 0; }));
+      const UpdateWindow u(shown);
+      wait_for_load(u, "简单整合", loads_before);
+      script(u);
+      tk::close_window(shown);
+    });
+    open_update_window(owner, addresses);
+    player.join();
+  }
+
+  static std::string catalogue_path(const std::string& mode) {
+    if (mode == "官方原版") return "/vendor/Minecraft.Download/versions/versions.json";
+    if (mode == "Forge") return "/update/briskletnew/forgeupdate.ini";
+    if (mode == "Forge+OptiFine") return "/update/briskletnew/foupdate.ini";
+    return "/update/briskletnew/gameupdate.ini";
+  }
+  // A load has asked for its file once the count of requests grew, and has
+  // ended when every choice takes clicks again.
+  void wait_for_load(const UpdateWindow& u, const std::string& mode, int requests_before) const {
+    EXPECT_TRUE(eventually([&] { return requests_for(catalogue_path(mode)) > requests_before; })) << mode;
+    EXPECT_TRUE(eventually([&] { return u.loaded(); })) << mode;
+  }
+  // The player clicks a mode choice and waits for its list.
+  void load(const UpdateWindow& u, const std::string& mode) const {
+    const int before = requests_for(catalogue_path(mode));
+    tk::driver::click(u.modes.at(mode));
+    wait_for_load(u, mode, before);
+  }
+
+  int requests_for(const std::string& path) const {
+    int n = 0;
+    for (const auto& r : served.server.requests()) n += r.target.starts_with(path);
+    return n;
+  }
+
+  test::ServedFolder served;
+  test::TempRunDir run_dir;
+  Addresses addresses;
+  tk::WindowId owner = 0;
+  Gate gate;
+};
+
+}  // namespace
+
+TEST_F(UpdateWindowTest, OpensWithTheSimpleCatalogueAndOnlyARowClickEnablesInstall) {
+  play([&](const UpdateWindow& u) {
+    EXPECT_TRUE(tk::is_checked(u.modes.at("简单整合")));
+    ASSERT_EQ(tk::item_count(u.list), 3);
+    EXPECT_EQ(u.row(1), (Row{"1.6.4", "整合亅包", "说明"}));
+    EXPECT_EQ(u.row(3), (Row{"1.2", "短", ""}));
+    EXPECT_FALSE(tk::is_enabled(u.install));
+
+    tk::set_selected_index(u.list, 2);
+    EXPECT_TRUE(tk::is_enabled(u.install));
+    load(u, "Forge");
+    EXPECT_FALSE(tk::is_enabled(u.install));
+    EXPECT_EQ(u.row(1), (Row{"1.7.10", "Forge版", "带Forge"}));
+
+    // The choice already selected loads again, and again needs a row click.
+    tk::set_selected_index(u.list, 1);
+    load(u, "Forge");
+    EXPECT_FALSE(tk::is_enabled(u.install));
+    EXPECT_EQ(tk::item_count(u.list), 1);
+  });
+  EXPECT_EQ(requests_for("/update/briskletnew/gameupdate.ini"), 1);
+  EXPECT_EQ(requests_for("/update/briskletnew/forgeupdate.ini"), 2);
+}
+
+TEST_F(UpdateWindowTest, ALoadDisablesTheChoicesUntilItsListIsIn) {
+  play([&](const UpdateWindow& u) {
+    tk::set_selected_index(u.list, 1);
+    tk::driver::click(u.modes.at("Forge+OptiFine"));
+    // At once, so that a second click cannot start a second load.
+    EXPECT_EQ(u.modes_enabled(), 0);
+    EXPECT_FALSE(tk::is_enabled(u.install));
+    ASSERT_TRUE(eventually([&] { return requests_for("/update/briskletnew/foupdate.ini") == 1; }));
+    EXPECT_EQ(u.modes_enabled(), 0);
+    EXPECT_EQ(tk::item_count(u.list), 0);
+    EXPECT_FALSE(tk::is_enabled(u.install));
+    gate.open();
+    ASSERT_TRUE(eventually([&] { return u.loaded(); }));
+    EXPECT_EQ(u.row(1), (Row{"1.8", "OptiFine版", "光影"}));
+  });
+}
+
+TEST_F(UpdateWindowTest, TheOfficialListShowsReleasesFirstAndSaysWhenItFails) {
+  tk::driver::script_message_boxes({});
+  play([&](const UpdateWindow& u) {
+    load(u, "官方原版");
+    ASSERT_EQ(tk::item_count(u.list), 55);
+    EXPECT_EQ(u.row(1), (Row{"1.8.9", "正式版", "2015-12-03T09:24:39+00:00"}));
+    EXPECT_EQ(u.row(35), (Row{"15w51b", "快照预览版", "2015-12-17T15:30:41+00:00"}));
+    EXPECT_TRUE(tk::driver::shown_message_boxes().empty());
+
+    fs::remove(served.folder.path() / "vendor/Minecraft.Download/versions/versions.json");
+    tk::set_selected_index(u.list, 1);
+    load(u, "官方原版");
+    EXPECT_EQ(tk::item_count(u.list), 0);
+    EXPECT_FALSE(tk::is_enabled(u.install));
+  });
+  const auto boxes = tk::driver::shown_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "设置");
+  EXPECT_EQ(boxes[0].text, "获取列表失败");
+  EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"确认"});
+}
+
+TEST_F(UpdateWindowTest, InstallsTheClickedPackageOrVersion) {
+  // Whether the Update window takes input while each Download window is up.
+  std::vector<std::string> fetched;
+  auto watch_download = [&](tk::WindowId update) {
+    tk::driver::when_shown("更新资源", [&, update](tk::WindowId) {
+      fetched.push_back(tk::is_window_enabled(update) ? "enabled" : "disabled");
+    });
+  };
+  play([&](const UpdateWindow& u) {
+    watch_download(u.window);
+    tk::set_selected_index(u.list, 1);
+    tk::driver::click(u.install);
+    EXPECT_EQ(test::read_bytes(game_dir() / "mods/整合.jar"), "mod");
+    EXPECT_FALSE(fs::exists(temp_download_file()));
+    EXPECT_TRUE(tk::is_window_enabled(u.window));
+
+    // A record without an address installs nothing.
+    tk::set_selected_index(u.list, 3);
+    tk::driver::click(u.install);
+
+    load(u, "官方原版");
+    watch_download(u.window);
+    tk::set_selected_index(u.list, 1);
+    tk::driver::click(u.install);
+  });
+  EXPECT_EQ(fetched, (std::vector<std::string>{"disabled", "enabled"}));
+  EXPECT_EQ(test::read_bytes(version_jar("1.8.9")), "jar");
+  EXPECT_EQ(test::read_bytes(version_manifest("1.8.9")), "{}");
+  EXPECT_EQ(requests_for("/pkg/"), 1);
+}
+
+TEST_F(UpdateWindowTest, ClosingTheWindowDuringALoadIsHarmless) {
+  // Settle the threads that a first window starts for good (fonts, the server's connections).
+  play([](const UpdateWindow&) {});
+  const int threads_before = thread_count();
+  play([&](const UpdateWindow& u) {
+    tk::driver::click(u.modes.at("Forge+OptiFine"));
+    ASSERT_TRUE(eventually([&] { return requests_for("/update/briskletnew/foupdate.ini") == 1; }));
+  });
+  // The window is gone while its load waits for the answer; the load then finds no controls and ends.
+  gate.open();
+  EXPECT_TRUE(eventually([&] {
+    tk::driver::process_events(5);
+    return thread_count() <= threads_before;
+  }));
+  play([&](const UpdateWindow& u) { EXPECT_EQ(tk::item_count(u.list), 3); });
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# How fast the real Update window's list fills once the answer is in: 800
+# official versions (goal 100 ms) and a catalogue of 10,000 records (goal
+# 1 s), from the development server in process, under Xvfb. The window's
+# loads (all rows in one toolkit call) alternate in one run with the same
+# lists written a row at a time from a worker; medians of RUNS runs each
+# (about 80 s a run: the row-at-a-time catalogue is slow).
+source "$(dirname "$0")/common.sh"
+build_bench bench_update_lists
+runs=${RUNS:-3}  # a row at a time takes over a minute for the catalogue
+
+xvfb=""
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  source "$root/tools/xvfb.sh"
+  start_xvfb
+fi
+
+out=$(mktemp)
+build-bench/tools/bench/bench_update_lists "$runs" 2>/dev/null > "$out"
+echo "runs: $runs each, medians; from the answer's arrival; CPU time of the whole process over the same span"
+for list in official catalogue; do
+  for side in batched row_by_row; do
+    lines=$(awk -v s="$side" -v l="$list" '$1 == s && $2 == l' "$out")
+    [ -n "$lines" ] || { echo "no figures for $side $list" >&2; exit 1; }
+    rows=$(echo "$lines" | awk '{print $3}' | sort -u)
+    filled=$(echo "$lines" | awk '{print $4}' | median)
+    drawn=$(echo "$lines" | awk '{print $5}' | median)
+    cpu=$(echo "$lines" | awk '{print $6}' | median)
+    printf '%-9s %5s rows, %-10s: filled %7.1f ms, drawn %7.1f ms, CPU %7.1f ms\n' "$list" "$rows" "$side" "$filled" "$drawn" "$cpu"
+  done
+done
+rm -f "$out"

@@ -1,0 +1,23 @@
+#pragma once
+// The update server's list texts: the package catalogues and the download
+// lists. Records are cut at "@" and fields at "|"; CR LF pairs may stand
+// anywhere and mean nothing. The text is GBK, where "@" and "|" also occur as
+// second bytes of double-byte characters, so the cutting is done on the bytes
+// and each field is converted to UTF-8 only afterwards.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brisklet {
+
+// The fields of one record, in UTF-8.
+using ServerRecord = std::vector<std::string>;
+
+// The records of a list text (its bytes up to the first zero byte). Empty
+// records (two "@" in a row, a final "@") are left out.
+std::vector<ServerRecord> parse_server_list(std::string_view bytes);
+
+// Field `n` (from 1), or "" when the record has fewer fields.
+std::string field(const ServerRecord& record, size_t n);
+
+}  // namespace brisklet

@@ -1,0 +1,160 @@
+#include "updates/update_window.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "downloads/download_window.h"
+#include "downloads/http_fetch.h"
+#include "updates/catalogue.h"
+#include "updates/official_versions.h"
+
+namespace brisklet {
+namespace {
+
+enum Mode { simple, official, forge, forge_optifine };
+constexpr std::array<const char*, 4> mode_texts = {"简单整合", "官方原版", "Forge", "Forge+OptiFine"};
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The window's ids and its current catalogue, shared with the load workers,
+// which may outlive the window.
+struct UpdateWindow {
+  Addresses addresses;
+  tk::WindowId window = 0;
+  tk::ControlId list = 0, install = 0, sounds = 0;
+  std::array<tk::ControlId, 4> modes{};
+
+  std::mutex lock;  // guards `catalogue`, written by workers, read by the install
+  std::vector<ServerRecord> catalogue;
+};
+using Shared = std::shared_ptr<UpdateWindow>;
+
+void build(UpdateWindow& u, tk::WindowId owner) {
+  u.window = tk::create_window(owner, "更新游戏", 720, 450);
+  tk::attach_frame(u.window, tk::builtin_picture("dialog_background.jpg"), tk::rgb(128, 128, 128), tk::title_close);
+  u.list =
+      tk::add_list_view(u.window, {18, 35, 682, 360}, {{"版本", 50}, {"名称", 100}, {"简介", 525}}, {tk::rgb(0, 0, 0)});
+  const tk::Style black{tk::rgb(0, 0, 0)};
+  u.install = tk::add_button(u.window, {580, 402, 90, 35}, "更新游戏", black);
+  u.sounds = tk::add_button(u.window, {470, 402, 90, 35}, "更新声音文件", black);
+  tk::set_enabled(u.install, false);
+  // The choices sit directly in the window; an unseen group makes them exclusive.
+  const tk::ControlId group = tk::add_group_box(u.window, {0, 0, 0, 0}, "");
+  tk::set_visible(group, false);
+  const std::array<tk::Rect, 4> places = {
+      {{20, 405, 80, 25}, {105, 405, 80, 25}, {190, 405, 80, 25}, {265, 405, 140, 25}}};
+  for (size_t i = 0; i < u.modes.size(); ++i)
+    u.modes[i] = tk::add_radio_button(u.window, places[i], mode_texts[i], group);
+  tk::set_checked(u.modes[simple], true);
+}
+
+void set_modes_enabled(const UpdateWindow& u, bool enabled) {
+  for (tk::ControlId mode : u.modes) tk::set_enabled(mode, enabled);
+}
+
+// Worker: one of the server's catalogues into the list.
+void load_catalogue(Shared u, Catalogue catalogue) {
+  std::vector<ServerRecord> records = parse_server_list(HttpFetchBytes(catalogue_url(u->addresses, catalogue)));
+  Rows rows;
+  rows.reserve(records.size());
+  for (const ServerRecord& r : records) rows.push_back({field(r, 1), field(r, 2), field(r, 3)});
+  {
+    std::lock_guard guard(u->lock);
+    u->catalogue = std::move(records);
+  }
+  tk::add_rows(u->list, rows);
+  set_modes_enabled(*u, true);
+}
+
+// Worker: the vendor's versions into the list.
+void load_official_list(Shared u) {
+  const std::string body = HttpFetchBytes(official_list_url(u->addresses));
+  tk::clear_items(u->list);
+  const auto versions = parse_official_list(body);
+  if (!versions) {
+    tk::MessageBoxSpec box;
+    box.owner = u->window;
+    box.text = "获取列表失败";
+    box.title = "设置";
+    if (tk::window_exists(u->window)) tk::message_box(box);
+  } else {
+    Rows rows;
+    rows.reserve(versions->size());
+    for (const OfficialVersion& v : *versions) rows.push_back({v.id, v.kind_label, v.release_time});
+    tk::add_rows(u->list, rows);
+  }
+  set_modes_enabled(*u, true);
+  tk::redraw(u->list);
+}
+
+// Runs on the window's thread, so that no second load and no install can
+// start before the worker has begun: two loads at once would mix their rows,
+// and an install would take a row of the list being replaced.
+void start_load(const Shared& u, Mode mode) {
+  set_modes_enabled(*u, false);
+  tk::set_enabled(u->install, false);
+  if (mode == official) {
+    std::thread(load_official_list, u).detach();
+    return;
+  }
+  tk::clear_items(u->list);
+  const Catalogue catalogue = mode == forge            ? Catalogue::forge
+                              : mode == forge_optifine ? Catalogue::forge_optifine
+                                                       : Catalogue::simple;
+  std::thread(load_catalogue, u, catalogue).detach();
+}
+
+void install_selected_package(UpdateWindow& u) {
+  const int row = tk::selected_index(u.list);
+  ServerRecord record;
+  {
+    std::lock_guard guard(u.lock);
+    if (row < 1 || row > int(u.catalogue.size())) return;
+    record = u.catalogue[size_t(row) - 1];
+  }
+  install_catalogue_package(record, [&u](const DownloadRequest& request) {
+    tk::set_window_enabled(u.window, false);
+    RunDownloadWindow(request);
+    tk::set_window_enabled(u.window, true);
+  });
+}
+
+void install_selected_version(const UpdateWindow& u) {
+  const int row = tk::selected_index(u.list);
+  if (row < 1) return;
+  install_official_version(tk::cell(u.list, row, 1), tk::cell(u.list, row, 2), u.addresses,
+                           [](const DownloadRequest& request) { RunDownloadWindow(request); });
+}
+
+void on_click(const Shared& u, tk::ControlId control) {
+  if (control == u->install) {
+    if (tk::is_checked(u->modes[official]))
+      install_selected_version(*u);
+    else
+      install_selected_package(*u);
+    return;
+  }
+  for (size_t i = 0; i < u->modes.size(); ++i)
+    if (control == u->modes[i]) start_load(u, Mode(i));
+}
+
+}  // namespace
+
+void open_update_window(tk::WindowId owner, const Addresses& addresses) {
+  auto u = std::make_shared<UpdateWindow>();
+  u->addresses = addresses;
+  build(*u, owner);
+  // A row click is what enables the install, so it always names a row of the list now shown.
+  tk::set_change_handler(u->list, [install = u->install](int row) {
+    if (row > 0) tk::set_enabled(install, true);
+  });
+  tk::show_window(u->window, 7);
+  tk::set_close_animation(u->window, 7);
+  start_load(u, simple);
+  tk::set_click_handler(u->window, [u](tk::WindowId, tk::ControlId control, tk::ControlKind) { on_click(u, control); });
+  tk::run_window(u->window);
+}
+
+}  // namespace brisklet

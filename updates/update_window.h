@@ -1,0 +1,16 @@
+#pragma once
+// The Update window "更新游戏": lists the update server's package catalogues
+// or the game vendor's versions, installs the package or version of the row
+// the player clicked, and refreshes the sound files.
+#include "base/addresses.h"
+#include "toolkit/toolkit.h"
+
+namespace brisklet {
+
+// Runs the window modally over `owner` (UI thread); returns when it has been
+// closed. It opens with the "简单整合" catalogue loading. Lists load on worker
+// threads that nobody waits for; a load still running when the window closes
+// finds its controls gone and ends.
+void open_update_window(tk::WindowId owner, const Addresses& addresses);
+
+}  // namespace brisklet
