@@ -143,7 +143,7 @@ TEST_F(SoundFilesTest, AnIndexThatCannotBeFetchedLeavesTheOldOneToWalk) {
     std::vector<std::string> shown;
     for (int i = 0; i < 2; ++i)
       tk::driver::when_shown("更新资源", [&](tk::WindowId w) {
-        shown.push_back(tk::driver::find_control(w, "正在更新") ? "batch" : "download");
+        shown.push_back(tk::driver::find_control(w, "资源更新慢?点击进入网页手动下载") ? "batch" : "download");
       });
     test::FailedDownloadCloser player;
 
