@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/dir_layout.h"
+#include "downloads/request_limits.h"
 
 namespace brisklet {
 
@@ -24,7 +25,13 @@ struct BatchItem {
   std::string url;
   Path target;
   std::vector<std::string> sha1s;  // accepted digests (lower-case hex); empty: not checked
+  int64_t size = 0;                // the size the manifest or index gives; a longer body fails. 0: unknown
 };
+
+// Per file. The transfers share the line, so the speed floor is a quarter of
+// a single download's; a file of unknown size may still be far bigger than
+// any library or sound file.
+inline constexpr RequestLimits batch_limits{512 * mib, 0, 256, 60000};
 
 // Called on the engine's thread.
 struct BatchEvents {
@@ -35,6 +42,6 @@ struct BatchEvents {
 
 // The names of the files that failed, in the order they failed.
 std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events = {},
-                                   int parallel = batch_parallel_transfers);
+                                   int parallel = batch_parallel_transfers, const RequestLimits& limits = batch_limits);
 
 }  // namespace brisklet

@@ -63,7 +63,8 @@ std::vector<BatchItem> items_of(const DownloadList& list, const Path& root, Batc
     const std::string& name = list.names[i];
     if (outside_root(name)) continue;
     BatchItem item{name, with_slashes(kind == BatchKind::library ? list.urls[i] + name : list.urls[i]),
-                   root / with_slashes(name), i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{}};
+                   root / with_slashes(name), i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{},
+                   i < list.sizes.size() ? list.sizes[i] : 0};
     items.push_back(std::move(item));
   }
   return items;
