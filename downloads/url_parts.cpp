@@ -56,6 +56,7 @@ UrlParts split_url(const std::string& url) {
   parts.https = scheme == "https";
   parts.host = ascii_lower(part_of(u.get(), CURLUPART_HOST));
   parts.port = std::atoi(part_of(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT).c_str());
+  if (parts.port <= 0) return {};  // the parser lets ":0" through; nothing listens there
   const std::string query = part_of(u.get(), CURLUPART_QUERY);
   parts.path = part_of(u.get(), CURLUPART_PATH) + (query.empty() ? "" : "?" + query);
   curl().url_set(u.get(), CURLUPART_FRAGMENT, nullptr, 0);

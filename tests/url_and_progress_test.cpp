@@ -33,6 +33,7 @@ TEST(UrlParts, SplitsAsTheLauncherAlwaysHas) {
       // Nothing to fetch from.
       {"ftp://files.example/x", "", 0, ""},
       {"http://h:99999/x", "", 0, ""},
+      {"http://h:00/x", "", 0, ""},
       {"http://h/a b", "", 0, ""},
   };
   for (const Case& c : cases) {
