@@ -42,14 +42,24 @@ bool has_scheme(const std::string& url) {
   return std::all_of(url.begin() + 1, url.begin() + long(end), scheme_char);
 }
 
+// The address parsed, without its fragment; null when the parser refuses it.
+// Paths stay as written, "//" and ".." included: the update server's
+// addresses rely on it, and requests are sent the same way.
+CurlUrl parse(const std::string& url) {
+  CurlUrl u(curl().url());
+  if (!u || curl().url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return nullptr;
+  curl().url_set(u.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  return u;
+}
+
 UrlParts split_url(const std::string& url) {
   if (!curl().loaded) return {};
-  CurlUrl u(curl().url());
+  CurlUrl first = parse(has_scheme(url) ? url : "http://" + url);
+  // Read from the parser's own writing of the address, which is what the
+  // client gets: a host such as "%3232" only takes its final form ("232",
+  // then 0.0.0.232) the second time round.
+  CurlUrl u = first ? parse(part_of(first.get(), CURLUPART_URL)) : nullptr;
   if (!u) return {};
-  const std::string full = has_scheme(url) ? url : "http://" + url;
-  // Paths stay as written, "//" and ".." included: the update server's
-  // addresses rely on it, and requests are sent the same way.
-  if (curl().url_set(u.get(), CURLUPART_URL, full.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return {};
   const std::string scheme = part_of(u.get(), CURLUPART_SCHEME);
   if (scheme != "http" && scheme != "https") return {};
   UrlParts parts;
@@ -59,7 +69,6 @@ UrlParts split_url(const std::string& url) {
   if (parts.port <= 0) return {};  // the parser lets ":0" through; nothing listens there
   const std::string query = part_of(u.get(), CURLUPART_QUERY);
   parts.path = part_of(u.get(), CURLUPART_PATH) + (query.empty() ? "" : "?" + query);
-  curl().url_set(u.get(), CURLUPART_FRAGMENT, nullptr, 0);
   parts.for_client = part_of(u.get(), CURLUPART_URL);
   return parts;
 }

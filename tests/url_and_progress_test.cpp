@@ -30,6 +30,7 @@ TEST(UrlParts, SplitsAsTheLauncherAlwaysHas) {
       {"http://example.com?x=/y", "example.com", 80, "/?x=/y"},
       {"http://h/a/../b#part", "h", 80, "/a/../b"},
       {"alpha:81/x", "alpha", 81, "/x"},
+      {"%3232", "0.0.0.232", 80, "/"},  // decoded, then read as an IPv4 number, as the client does
       // Nothing to fetch from.
       {"ftp://files.example/x", "", 0, ""},
       {"http://h:99999/x", "", 0, ""},
