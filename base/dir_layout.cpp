@@ -35,6 +35,7 @@ Path executable_directory() {
 
 Path run_directory() { return run_dir_storage(); }
 Path cfg_file() { return run_directory() / "brisklet.cfg"; }
+Path cfg_lock_file() { return run_directory() / "brisklet.cfg.lock"; }
 Path game_dir() { return run_directory() / ".minecraft"; }
 Path launcher_profiles_file() { return game_dir() / "launcher_profiles.json"; }
 Path versions_dir() { return game_dir() / "versions"; }

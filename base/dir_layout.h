@@ -16,6 +16,7 @@ Path executable_directory();
 
 Path run_directory();
 Path cfg_file();                // brisklet.cfg
+Path cfg_lock_file();           // brisklet.cfg.lock: held while the cfg is rewritten
 Path game_dir();                // .minecraft
 Path launcher_profiles_file();  // .minecraft/launcher_profiles.json
 Path versions_dir();            // .minecraft/versions

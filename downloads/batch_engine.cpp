@@ -1,6 +1,5 @@
 #include "downloads/batch_engine.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,9 +28,12 @@ struct Job {
   Path temp;
   int fd = -1;
   bool write_failed = false;
+  bool too_big = false;
   int64_t received = 0;
   Sha1Digest digest;
   const BatchEvents* events = nullptr;
+  const RequestLimits* limits = nullptr;
+  LimitWatch watch;
 };
 
 size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
@@ -40,6 +42,10 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   long status = 0;
   curl().easy_getinfo(job->easy.get(), CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status >= 300) return 0;
+  if (job->watch.limits.max_bytes > 0 && job->received + int64_t(bytes) > job->watch.limits.max_bytes) {
+    job->too_big = true;
+    return 0;
+  }
   if (!write_all(job->fd, data, bytes)) {
     job->write_failed = true;
     return 0;
@@ -49,7 +55,12 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   if (job->events->progress) {
     curl_off_t total = -1;
     curl().easy_getinfo(job->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-    job->events->progress(*job->item, total > 0 ? total : 0, job->received);
+    try {
+      job->events->progress(*job->item, total > 0 ? total : 0, job->received);
+    } catch (...) {  // an exception must not unwind through libcurl
+      job->write_failed = true;
+      return 0;
+    }
   }
   return bytes;
 }
@@ -69,10 +80,12 @@ bool begin(Job& job, CURLM* multi) {
 bool try_begin(Job& job, CURLM* multi) {
   std::error_code ec;
   std::filesystem::create_directories(job.item->target.parent_path(), ec);
-  job.temp = temporary_sibling(job.item->target);
-  job.fd = ::open(job.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const TemporaryFile temp = create_temporary_sibling(job.item->target);
+  job.temp = temp.path;
+  job.fd = temp.fd;
   if (job.fd < 0) return false;
   job.write_failed = false;
+  job.too_big = false;
   job.received = 0;
   job.digest = new_sha1_digest();
   job.easy = new_request(job.item->url);
@@ -83,6 +96,9 @@ bool try_begin(Job& job, CURLM* multi) {
   curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
   curl().easy_setopt(c, CURLOPT_WRITEDATA, &job);
   curl().easy_setopt(c, CURLOPT_PRIVATE, &job);
+  job.watch.limits = *job.limits;
+  if (job.item->size > 0) job.watch.limits.max_bytes = job.item->size;
+  watch_limits(c, job.watch);
   return curl().multi_add_handle(multi, c) == CURLM_OK;
 }
 
@@ -117,8 +133,9 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   if (complete && std::rename(job.temp.c_str(), job.item->target.c_str()) == 0) return Verdict::done;
   ::unlink(job.temp.c_str());
   // Server trouble and broken connections are worth another try; a missing
-  // file or a wrong digest is not.
-  const bool broken = code != CURLE_OK && code != CURLE_WRITE_ERROR && (status == 0 || status / 100 == 2);
+  // file, a wrong digest, or a body cut by the limits is not.
+  const bool limited = job.too_big || job.watch.too_slow || code == CURLE_FILESIZE_EXCEEDED;
+  const bool broken = !limited && code != CURLE_OK && code != CURLE_WRITE_ERROR && (status == 0 || status / 100 == 2);
   const bool transient = status >= 500 || broken;
   return transient && job.tries_left-- > 0 ? Verdict::retry : Verdict::failed;
 }
@@ -131,7 +148,8 @@ void list_failure(const BatchItem& item, std::vector<std::string>& failed) {
 
 }  // namespace
 
-std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events, int parallel) {
+std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events, int parallel,
+                                   const RequestLimits& limits) {
   std::vector<std::string> failed;
   if (!curl().loaded) {  // nothing can be fetched
     for (size_t i = 0; i < items.size(); ++i) {
@@ -166,6 +184,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
       job->item = &items[next++];
       job->tries_left = extra_tries;
       job->events = &events;
+      job->limits = &limits;
       if (events.started) events.started(*job->item);
       if (!begin(*job, multi.get())) fail(*job);
     }

@@ -55,7 +55,8 @@ std::vector<BatchItem> items_of(const DownloadList& list, const Path& root, Batc
     if (leaves_folder(name)) continue;
     const std::string url = list.own_addresses ? list.urls[i] : list.urls[i] + name;
     BatchItem item{name, with_slashes(url), root / with_slashes(name),
-                   i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{}};
+                   i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{},
+                   i < list.sizes.size() ? list.sizes[i] : 0};
     items.push_back(std::move(item));
   }
   return items;

@@ -3,6 +3,7 @@
 // line, a bar for the current file and one for the whole batch, then the
 // Failure list. Returns when the window has closed; a window closed early lets
 // the batch finish in the background, and a batch started meanwhile waits.
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -51,6 +51,12 @@ std::vector<std::string> digests_of(const JsonDoc& doc, const std::string& libra
   return digests;
 }
 
+// The jar's size, when the manifest gives a plausible one.
+int64_t size_of(const JsonDoc& doc, const std::string& library) {
+  const double size = doc.get_number(library + ".downloads.artifact.size");
+  return size > 0 && size < 1e15 ? int64_t(size) : 0;
+}
+
 }  // namespace
 
 std::string library_path(const std::string& name) {
@@ -76,7 +82,8 @@ ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, co
     if (parts.group.empty()) path.erase(0, 1);  // no group: the path starts below the folder itself
     if (leaves_folder(path)) continue;
     const std::string url = doc.get_text(library + ".url");
-    LibraryRef ref{path, url.empty() ? addresses.libraries + "/" : url, digests_of(doc, library)};
+    LibraryRef ref{path, url.empty() ? addresses.libraries + "/" : url, digests_of(doc, library),
+                   size_of(doc, library)};
     const Path absolute = libraries_dir() / path;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(absolute, ec)) reading.missing.push_back(ref);

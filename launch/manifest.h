@@ -1,6 +1,7 @@
 #pragma once
 // A version's manifest read into what the game start needs: the class path,
 // the main class, the argument template, and the libraries still missing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct LibraryRef {
   std::string rel_path;            // below .minecraft/libraries, "/"-separated
   std::string base_url;            // the library's url member, else LibrariesBase + "/"
   std::vector<std::string> sha1s;  // digests the manifest gives for the jar
+  int64_t size = 0;                // the jar's size the manifest gives, 0 when none
 };
 
 struct ManifestLaunchInfo {

@@ -18,6 +18,7 @@ std::optional<ManifestLaunchInfo> resolve_manifest_reading(const ManifestReading
     list.names.push_back(ref.rel_path);
     list.urls.push_back(ref.base_url);
     list.sha1s.push_back(ref.sha1s);
+    list.sizes.push_back(ref.size);
   }
   tk::set_window_enabled(owner, false);
   BatchDownload(owner, list, libraries_dir(), BatchKind::library, addresses);

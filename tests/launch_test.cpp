@@ -38,7 +38,8 @@ struct GameRun {
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    served.server.post("/auth/authenticate", [](const httplib::Request&, httplib::Response& r) {
+    served.server.post("/auth/authenticate", [this](const httplib::Request&, httplib::Response& r) {
+      for (int i = 0; i < 1000 && !answer_login; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       r.set_content(R"({"accessToken":"tok","selectedProfile":{"id":"uuid-1","name":"Notch"},)"
                     R"("user":{"properties":[{"name":"twitch_access_token","value":"tw"}]}})",
                     "application/json");
@@ -196,10 +197,17 @@ class LaunchTest : public ::testing::Test {
     return texts;
   }
 
+  int login_requests() {
+    int n = 0;
+    for (const auto& r : served.server.requests()) n += r.target == "/auth/authenticate";
+    return n;
+  }
+
   test::ServedFolder served;
   test::TempRunDir run_dir;
   Addresses addresses;
   int settings_opened = 0;
+  std::atomic<bool> answer_login{true};  // false: the login waits (at most ten seconds)
 };
 
 }  // namespace
@@ -304,6 +312,28 @@ TEST_F(LaunchTest, AJavaThatCannotRunIsNotAStartedGame) {
   EXPECT_FALSE(launch("1.7.10"));
   EXPECT_EQ(box_texts(), std::vector<std::string>{"设置/java路径有误,是否已经安装java?"});
   EXPECT_EQ(settings_opened, 1);
+}
+
+TEST_F(LaunchTest, ASecondClickDuringTheLoginStartsNoSecondLaunch) {
+  settings::write(settings::official_login, "真");
+  test::write_bytes(login_file(), "me@example.com|cGFzcw==");
+  answer_login = false;
+  // While the login waits for its answer, the player clicks again.
+  QTimer player;
+  QObject::connect(&player, &QTimer::timeout, [&] {
+    if (answer_login || login_requests() == 0) return;
+    tk::driver::click(main_window().launch_button);
+    answer_login = true;
+  });
+  player.start(10);
+  tk::driver::when_shown("Brisklet", [&](tk::WindowId w) {
+    tk::driver::click(main_window().launch_button);
+    tk::close_window(w);
+  });
+  run_launcher(addresses, launcher_entry_points(addresses));
+  EXPECT_TRUE(answer_login);
+  EXPECT_EQ(login_requests(), 1);
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"警告/没有选择游戏,请选择或点击更新按钮更新游戏"});
 }
 
 TEST_F(LaunchTest, TheLoginRequestKeepsWindowsPainted) {
