@@ -1,5 +1,6 @@
 #include "downloads/batch_engine.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
