@@ -203,11 +203,11 @@ class LaunchTest : public ::testing::Test {
     return n;
   }
 
+  std::atomic<bool> answer_login{true};  // false: the login waits (at most ten seconds); outlives the server
   test::ServedFolder served;
   test::TempRunDir run_dir;
   Addresses addresses;
   int settings_opened = 0;
-  std::atomic<bool> answer_login{true};  // false: the login waits (at most ten seconds)
 };
 
 }  // namespace

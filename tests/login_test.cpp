@@ -27,10 +27,12 @@ class LoginTest : public ::testing::Test {
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
   }
-  test::ServedFolder served;
-  Addresses addresses;
+  // Before the server, which may still be answering a request the client
+  // gave up on: it stops before these go.
   std::string answer = success_answer;
   int answer_status = 200;
+  test::ServedFolder served;
+  Addresses addresses;
 };
 
 }  // namespace
