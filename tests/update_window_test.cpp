@@ -263,3 +263,14 @@ TEST_F(UpdateWindowTest, ClosingTheWindowDuringALoadIsHarmless) {
   }));
   play([&](const UpdateWindow& u) { EXPECT_EQ(tk::item_count(u.list), 3); });
 }
+
+TEST_F(UpdateWindowTest, TheSoundFileButtonFetchesTheSoundIndexOverTheWindow) {
+  served.add("vendor/Minecraft.Download/indexes/legacy.json", R"({"objects":{}})");
+  std::vector<std::string> windows;
+  for (int i = 0; i < 2; ++i) tk::driver::when_shown("更新资源", [&](tk::WindowId) { windows.push_back("更新资源"); });
+  play([&](const UpdateWindow& u) { tk::driver::click(tk::driver::find_control(u.window, "更新声音文件")); });
+  EXPECT_EQ(requests_for("/update//briskletnew/assets"), 1);
+  EXPECT_EQ(requests_for("/vendor/Minecraft.Download/indexes/legacy.json"), 1);
+  EXPECT_EQ(test::read_bytes(asset_index_file("legacy")), R"({"objects":{}})");
+  EXPECT_EQ(windows.size(), 2u);  // the index's Download window, then the empty batch
+}
