@@ -35,6 +35,7 @@ Path executable_directory() {
 
 Path run_directory() { return run_dir_storage(); }
 Path cfg_file() { return run_directory() / "brisklet.cfg"; }
+Path cfg_lock_file() { return run_directory() / "brisklet.cfg.lock"; }
 Path game_dir() { return run_directory() / ".minecraft"; }
 Path launcher_profiles_file() { return game_dir() / "launcher_profiles.json"; }
 Path versions_dir() { return game_dir() / "versions"; }
@@ -46,6 +47,8 @@ Path separate_dir_marker(const std::string& name) { return version_dir(name) / "
 Path libraries_dir() { return game_dir() / "libraries"; }
 Path natives_dir() { return game_dir() / "natives"; }
 Path assets_dir() { return game_dir() / "assets"; }
+Path asset_file(const std::string& name) { return assets_dir() / name; }
+Path asset_object_file(const std::string& hash) { return assets_dir() / "objects" / hash.substr(0, 2) / hash; }
 Path bin_dir() { return game_dir() / "bin"; }
 Path import_marker() { return bin_dir() / "已经导入.删除本文件重新导入"; }
 Path temp_dir() { return run_directory() / "mctemp"; }
@@ -58,5 +61,11 @@ Path repack_picture() { return run_directory() / "1.png"; }
 Path retexture_picture() { return run_directory() / "2.png"; }
 Path new_build_file() { return run_directory() / "update.exe"; }
 Path login_file() { return application_data_dir() / "brisklet" / "login"; }
+
+Path version_natives_dir(const std::string& name) { return version_dir(name) / "natives"; }
+Path asset_index_file(const std::string& id) { return assets_dir() / "indexes" / (id + ".json"); }
+Path asset_index_done_marker(const std::string& id) { return assets_dir() / "indexes" / (id + ".done"); }
+Path virtual_assets_dir(const std::string& id) { return assets_dir() / "virtual" / id; }
+Path log_config_file(const std::string& id) { return assets_dir() / "log_configs" / id; }
 
 }  // namespace brisklet

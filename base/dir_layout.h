@@ -16,6 +16,7 @@ Path executable_directory();
 
 Path run_directory();
 Path cfg_file();                // brisklet.cfg
+Path cfg_lock_file();           // brisklet.cfg.lock: held while the cfg is rewritten
 Path game_dir();                // .minecraft
 Path launcher_profiles_file();  // .minecraft/launcher_profiles.json
 Path versions_dir();            // .minecraft/versions
@@ -27,19 +28,29 @@ Path separate_dir_marker(const std::string& name);  // {name}/游戏独立
 Path libraries_dir();                               // .minecraft/libraries
 Path natives_dir();                                 // .minecraft/natives
 Path assets_dir();                                  // .minecraft/assets
-Path bin_dir();                                     // .minecraft/bin
-Path import_marker();                               // .minecraft/bin/已经导入.删除本文件重新导入
-Path temp_dir();                                    // mctemp
-Path temp_download_file();                          // mctemp/mcdl.temp
-Path assets_temp_file();                            // mctemp/assets.temp
-Path lib_temp_file();                               // mctemp/lib.temp
-Path temp_legacy_bin();                             // mctemp/.minecraft/bin: an unpacked legacy package
-Path skin_dir();                                    // bgskin
-Path new_build_file();                              // update.exe: a new launcher build, unpacked
-Path repack_picture();                              // 1.png: the download centre's repack toggle
-Path retexture_picture();                           // 2.png: the download centre's retexture toggle
+Path asset_file(const std::string& name);           // .minecraft/assets/{name}, the by-name copy
+// .minecraft/assets/objects/{first two characters of hash}/{hash}
+Path asset_object_file(const std::string& hash);
+Path bin_dir();             // .minecraft/bin
+Path import_marker();       // .minecraft/bin/已经导入.删除本文件重新导入
+Path temp_dir();            // mctemp
+Path temp_download_file();  // mctemp/mcdl.temp
+Path assets_temp_file();    // mctemp/assets.temp
+Path lib_temp_file();       // mctemp/lib.temp
+Path skin_dir();            // bgskin
+Path new_build_file();      // update.exe: a new launcher build, unpacked
+Path temp_legacy_bin();     // mctemp/.minecraft/bin: an unpacked legacy package
+Path repack_picture();      // 1.png: the download centre's repack toggle
+Path retexture_picture();   // 2.png: the download centre's retexture toggle
 // The account login file below the application-data folder: $APPDATA when set
 // (as on Windows), else $XDG_DATA_HOME, else ~/.local/share; read at each call.
 Path login_file();
+
+// A modern version's own files and the shared asset store.
+Path version_natives_dir(const std::string& name);    // versions/{name}/natives
+Path asset_index_file(const std::string& id);         // assets/indexes/{id}.json ("legacy": the sound files)
+Path asset_index_done_marker(const std::string& id);  // assets/indexes/{id}.done
+Path virtual_assets_dir(const std::string& id);       // assets/virtual/{id}
+Path log_config_file(const std::string& id);          // assets/log_configs/{id}
 
 }  // namespace brisklet

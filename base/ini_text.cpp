@@ -10,18 +10,24 @@ namespace {
 
 struct Line {
   size_t begin;        // first byte of the line
-  size_t content_end;  // end of the text, before CR LF / LF
+  size_t content_end;  // end of the text, before its line end
   size_t end;          // after the line end bytes
 };
 
+// Lines end in CR LF, LF, or a lone CR (as old Mac editors write); the writer
+// reuses the file's own line end, so both must see the same lines.
 std::vector<Line> split_lines(const std::string& bytes) {
   std::vector<Line> lines;
   size_t pos = 0;
   while (pos < bytes.size()) {
-    size_t nl = bytes.find('\n', pos);
-    size_t end = nl == std::string::npos ? bytes.size() : nl + 1;
-    size_t content_end = nl == std::string::npos ? bytes.size() : nl;
-    if (content_end > pos && bytes[content_end - 1] == '\r') --content_end;
+    size_t content_end = bytes.find_first_of("\r\n", pos);
+    size_t end = content_end;
+    if (content_end == std::string::npos)
+      content_end = end = bytes.size();
+    else if (bytes.compare(content_end, 2, "\r\n") == 0)
+      end = content_end + 2;
+    else
+      end = content_end + 1;
     lines.push_back({pos, content_end, end});
     pos = end;
   }
@@ -130,7 +136,7 @@ std::string ini_assign(const std::string& file_bytes, std::string_view section, 
   }
 
   std::string out = file_bytes;
-  if (!out.empty() && out.back() != '\n') out += eol;
+  if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
   out += utf8_to_gb18030("[" + std::string(section) + "]") + eol + entry + eol;
   return out;
 }

@@ -45,6 +45,8 @@ class JsonDoc {
   // Member names in document order; "0", "1", … for an array.
   std::vector<std::string> keys(std::string_view path = {}) const;
   int kind_of(std::string_view path) const;
+  // The whole parsed value, for readers that walk a document themselves.
+  const nlohmann::ordered_json& root() const { return root_; }
 
   static constexpr int max_depth = 512;
 

@@ -19,11 +19,11 @@ std::optional<Fields> read_fields() {
   auto bytes = read_file(login_file());
   if (!bytes) return std::nullopt;
   std::string text = gb18030_to_utf8(*bytes);
-  size_t bar = text.find('|');
+  // An e-mail address may hold "|"; the password part (Base64 or the keyring
+  // marker) never does, so the last one separates them.
+  size_t bar = text.rfind('|');
   if (bar == std::string::npos) return std::nullopt;
-  size_t next = text.find('|', bar + 1);
-  return Fields{text.substr(0, bar),
-                text.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1)};
+  return Fields{text.substr(0, bar), text.substr(bar + 1)};
 }
 
 std::optional<std::string> keyring_entry_of(const Fields& f) {

@@ -1,8 +1,12 @@
 #include "base/settings_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <climits>
-#include <mutex>
 
 #include "base/dir_layout.h"
 #include "base/file_io.h"
@@ -13,9 +17,8 @@ namespace {
 
 constexpr std::string_view section = "BriskletNEW";
 
-// Writes are read-modify-replace; the lock keeps two threads that write
-// different keys from losing one of them.
-std::mutex write_lock;
+// Far longer than a live writer leaves its temporary file untouched.
+constexpr std::chrono::minutes leftover_age{10};
 
 // A value holding a line break would split into lines of its own in the file.
 std::string single_line(std::string_view value) {
@@ -23,6 +26,15 @@ std::string single_line(std::string_view value) {
   for (char& c : out)
     if (c == '\r' || c == '\n') c = ' ';
   return out;
+}
+
+bool write_unlocked(std::string_view key, std::string_view value) {
+  int error = 0;
+  auto bytes = read_file(cfg_file(), &error);
+  // Only a missing file counts as empty; rewriting one that could not be read
+  // would throw away every other setting in it.
+  if (!bytes && error != ENOENT) return false;
+  return replace_file(cfg_file(), ini_assign(bytes.value_or(""), section, key, single_line(value)));
 }
 
 }  // namespace
@@ -36,13 +48,20 @@ std::string read(std::string_view key, std::string_view fallback) {
 
 std::string read(const Key& key) { return read(key.name, key.fallback); }
 
-void write(std::string_view key, std::string_view value) {
-  std::lock_guard lock(write_lock);
-  std::string bytes = read_file(cfg_file()).value_or("");
-  replace_file(cfg_file(), ini_assign(bytes, section, key, single_line(value)));
+// Writes are read-modify-replace, so they take turns under a lock on a file
+// beside the cfg: a writer in another process (or thread) never replaces the
+// file with a copy that misses the key just written.
+bool write(std::string_view key, std::string_view value) {
+  const int lock = ::open(cfg_lock_file().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock < 0) return false;
+  const bool ok = ::flock(lock, LOCK_EX) == 0 && write_unlocked(key, value);
+  ::close(lock);  // releases the lock
+  return ok;
 }
 
-void write(const Key& key, std::string_view value) { write(key.name, value); }
+bool write(const Key& key, std::string_view value) { return write(key.name, value); }
+
+void remove_leftovers() { remove_stale_temporaries(cfg_file().parent_path(), leftover_age); }
 
 bool read_truth(const Key& key) { return read(key) == yes; }
 

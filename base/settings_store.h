@@ -34,9 +34,15 @@ std::string read(std::string_view key, std::string_view fallback);
 std::string read(const Key& key);
 
 // Sets key = value, creating the file and the section when needed. Only the
-// key's own line changes. Failures are silent: the old value stays.
-void write(std::string_view key, std::string_view value);
-void write(const Key& key, std::string_view value);
+// key's own line changes. Other processes writing at the same time lose
+// nothing. False when the write failed: the old file then stays as it was,
+// also when it exists but cannot be read. Nothing is shown to the player.
+bool write(std::string_view key, std::string_view value);
+bool write(const Key& key, std::string_view value);
+
+// Removes the temporary files that writers killed halfway left beside the
+// settings file. Called at start.
+void remove_leftovers();
 
 // True when the value reads exactly "真".
 bool read_truth(const Key& key);

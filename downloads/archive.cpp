@@ -1,15 +1,17 @@
 #include "downloads/archive.h"
 
 #include <fcntl.h>
-#include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 #include "base/file_io.h"
+#include "downloads/archive_reader.h"
+#include "downloads/entry_writer.h"
 
 namespace brisklet {
 namespace {
@@ -39,7 +41,16 @@ struct EntryTimes {
   timespec access{}, modify{};
 };
 
-EntryTimes entry_times(const unz_file_info64& info, const std::vector<char>& extra) {
+// mktime reads the time-zone file on every call, and an archive's entries
+// mostly share a few stamps: the last conversion is kept.
+struct LocalTimeCache {
+  uLong dos_date = 0;
+  time_t seconds = 0;
+  bool filled = false;
+};
+
+time_t local_seconds(const unz_file_info64& info, LocalTimeCache& cache) {
+  if (cache.filled && cache.dos_date == info.dosDate) return cache.seconds;
   std::tm t{};
   t.tm_year = int(info.tmu_date.tm_year) - 1900;
   t.tm_mon = int(info.tmu_date.tm_mon);
@@ -48,8 +59,13 @@ EntryTimes entry_times(const unz_file_info64& info, const std::vector<char>& ext
   t.tm_min = int(info.tmu_date.tm_min);
   t.tm_sec = int(info.tmu_date.tm_sec);
   t.tm_isdst = -1;
+  cache = {info.dosDate, std::mktime(&t), true};
+  return cache.seconds;
+}
+
+EntryTimes entry_times(const unz_file_info64& info, std::string_view extra, LocalTimeCache& cache) {
   EntryTimes times;
-  times.modify.tv_sec = std::mktime(&t);
+  times.modify.tv_sec = local_seconds(info, cache);
   times.access = times.modify;
   for (size_t pos = 0; pos + 4 <= extra.size();) {
     uint16_t tag = uint8_t(extra[pos]) | uint8_t(extra[pos + 1]) << 8;
@@ -86,22 +102,16 @@ bool is_symlink_entry(const unz_file_info64& info) {
   return (info.version >> 8) == made_on_unix && S_ISLNK(mode_t(info.external_fa >> 16));
 }
 
-// Opens (creating where missing) each folder of `parts` below `root_fd`
-// without following any link; -1 when a step is not a plain folder.
-int open_folders(int root_fd, const std::vector<std::string>& parts, size_t count) {
-  int fd = ::dup(root_fd);
-  for (size_t i = 0; i < count && fd >= 0; ++i) {
-    ::mkdirat(fd, parts[i].c_str(), 0755);
-    int next = ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(fd);
-    fd = next;
-  }
-  return fd;
-}
+// Buffers reused from entry to entry.
+struct Scratch {
+  std::string name = std::string(4096, '\0');
+  std::vector<char> extra = std::vector<char>(65536);
+  std::vector<char> data = std::vector<char>(256 * 1024);
+  LocalTimeCache times;
+};
 
-bool inflate_to(unzFile zip, int fd) {
+bool inflate_to(unzFile zip, int fd, std::vector<char>& buffer) {
   if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-  std::vector<char> buffer(1 << 16);
   bool ok = true;
   for (;;) {
     int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
@@ -118,40 +128,58 @@ bool inflate_to(unzFile zip, int fd) {
   return unzCloseCurrentFile(zip) == UNZ_OK && ok;  // a CRC mismatch fails here
 }
 
-void extract_current(unzFile zip, int root_fd) {
+// The entry's stored name, sized from the entry: ZIP allows 65,535 bytes.
+bool read_entry(unzFile zip, unz_file_info64& info, Scratch& s) {
+  for (;;) {
+    if (unzGetCurrentFileInfo64(zip, &info, s.name.data(), uLong(s.name.size()), s.extra.data(), uLong(s.extra.size()),
+                                nullptr, 0) != UNZ_OK)
+      return false;
+    if (info.size_filename < s.name.size()) break;
+    s.name.resize(info.size_filename + 1);
+  }
+  return true;
+}
+
+// Entries up to this size are inflated into memory and written by the
+// writer's thread; larger ones are written as they inflate.
+constexpr uint64_t held_entry_size = 1 << 20;
+
+bool inflate_into(unzFile zip, std::string& data, uint64_t size) {
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  data.resize(size);
+  size_t got = 0;
+  int n = 0;
+  while (got < data.size() && (n = unzReadCurrentFile(zip, data.data() + got, unsigned(data.size() - got))) > 0)
+    got += size_t(n);
+  data.resize(got);
+  return unzCloseCurrentFile(zip) == UNZ_OK && n >= 0;  // a CRC mismatch fails here
+}
+
+void extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_t& written,
+                     const std::function<bool(const std::string&)>& keep) {
   unz_file_info64 info{};
-  char name[4096];
-  std::vector<char> extra(65536);
-  if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, extra.data(), uLong(extra.size()), nullptr, 0) != UNZ_OK)
-    return;
-  extra.resize(info.size_file_extra);
+  if (!read_entry(zip, info, scratch)) return;
+  const std::string stored(scratch.name.data(), info.size_filename);
   if (is_symlink_entry(info)) return;
-  const std::string safe = safe_entry_name(name);
-  if (safe.empty()) return;
-  const bool is_folder = is_separator(name[std::strlen(name) - 1]);
-  const std::vector<std::string> parts = split_name(safe);
-  if (is_folder) {
-    int fd = open_folders(root_fd, parts, parts.size());
-    if (fd >= 0) ::close(fd);
-    return;
-  }
-  int dir_fd = open_folders(root_fd, parts, parts.size() - 1);
-  if (dir_fd < 0) return;
-  // Written beside its place and renamed over it: a link standing there is
-  // replaced, never followed, and a failed entry leaves nothing half-written.
-  const std::string file = parts.back();
-  const std::string temp = temporary_sibling(Path(file)).filename().string();
-  int fd = ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    bool ok = inflate_to(zip, fd);
-    EntryTimes times = entry_times(info, extra);
-    timespec both[2] = {times.access, times.modify};
-    ::futimens(fd, both);
-    ::fchmod(fd, entry_mode(info));
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::renameat(dir_fd, temp.c_str(), dir_fd, file.c_str()) != 0) ::unlinkat(dir_fd, temp.c_str(), 0);
-  }
-  ::close(dir_fd);
+  const std::string safe = safe_entry_name(stored);
+  if (safe.empty() || (keep && !keep(safe))) return;
+  UnpackedEntry entry;
+  entry.parts = split_name(safe);
+  entry.folder = is_separator(stored.back());
+  if (entry.folder) return writer.add(std::move(entry));
+  // minizip never inflates past the size the directory declares, so the
+  // declared size is what the entry can cost.
+  if (!archive_entry_allowed(info.uncompressed_size, info.compressed_size, written)) return;
+  written += info.uncompressed_size;
+  const EntryTimes times =
+      entry_times(info, std::string_view(scratch.extra.data(), info.size_file_extra), scratch.times);
+  entry.times[0] = times.access;
+  entry.times[1] = times.modify;
+  entry.mode = entry_mode(info);
+  if (info.uncompressed_size > held_entry_size)
+    writer.write_now(entry, [&](int fd) { return inflate_to(zip, fd, scratch.data); });
+  else if (inflate_into(zip, entry.data, info.uncompressed_size))
+    writer.add(std::move(entry));
 }
 
 }  // namespace
@@ -187,13 +215,21 @@ std::string safe_entry_name(const std::string& stored_name) {
   return joined;
 }
 
-void UnpackArchive(const Path& folder, const Path& archive) {
-  unzFile zip = unzOpen64(archive.c_str());
+bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t written_before) {
+  if (size > most_unpacked_in_all - std::min(written_before, most_unpacked_in_all)) return false;
+  return size <= freely_expanding_size || size / most_expansion_ratio <= compressed_size;
+}
+
+void UnpackArchive(const Path& folder, const Path& archive, const std::function<bool(const std::string&)>& keep) {
+  unzFile zip = open_archive(archive);
   if (!zip) return;
   int root_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root_fd >= 0) {
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) extract_current(zip, root_fd);
-    ::close(root_fd);
+    EntryWriter writer(root_fd);
+    Scratch scratch;
+    uint64_t written = 0;
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip))
+      extract_current(zip, writer, scratch, written, keep);
   }
   unzClose(zip);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // ZIP extraction confined to a folder, and creation of nested folders.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/dir_layout.h"
@@ -11,8 +13,20 @@ namespace brisklet {
 // everything up to a ".." segment goes, a name still starting with ".." is
 // skipped. Symbolic-link entries are never created, and links already in the
 // folder are never followed. An unreadable archive extracts nothing; a
-// damaged one extracts the entries before the damage. Nothing is reported.
-void UnpackArchive(const Path& folder, const Path& archive);
+// damaged one extracts the entries before the damage. Entries that would
+// expand absurdly are left out (see archive_entry_allowed). Nothing is
+// reported. `keep`, when given, chooses the entries by their cleaned name.
+void UnpackArchive(const Path& folder, const Path& archive,
+                   const std::function<bool(const std::string& name)>& keep = {});
+
+// Far above any real game file, far below a full disk.
+inline constexpr uint64_t most_expansion_ratio = 200;                // unpacked bytes per packed byte
+inline constexpr uint64_t freely_expanding_size = 1 << 20;           // smaller entries may expand more
+inline constexpr uint64_t most_unpacked_in_all = uint64_t(4) << 30;  // one archive's whole output
+
+// Whether an entry of `size` bytes unpacked from `compressed_size` may be
+// written after `written_before` bytes of the same archive.
+bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t written_before);
 
 // The entry name as it will be written below the folder, or "" when skipped.
 std::string safe_entry_name(const std::string& stored_name);

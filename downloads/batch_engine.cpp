@@ -29,9 +29,12 @@ struct Job {
   Path temp;
   int fd = -1;
   bool write_failed = false;
+  bool too_big = false;
   int64_t received = 0;
   Sha1Digest digest;
   const BatchEvents* events = nullptr;
+  const RequestLimits* limits = nullptr;
+  LimitWatch watch;
 };
 
 size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
@@ -40,6 +43,10 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   long status = 0;
   curl().easy_getinfo(job->easy.get(), CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status >= 300) return 0;
+  if (job->watch.limits.max_bytes > 0 && job->received + int64_t(bytes) > job->watch.limits.max_bytes) {
+    job->too_big = true;
+    return 0;
+  }
   if (!write_all(job->fd, data, bytes)) {
     job->write_failed = true;
     return 0;
@@ -49,7 +56,12 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   if (job->events->progress) {
     curl_off_t total = -1;
     curl().easy_getinfo(job->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-    job->events->progress(*job->item, total > 0 ? total : 0, job->received);
+    try {
+      job->events->progress(*job->item, total > 0 ? total : 0, job->received);
+    } catch (...) {  // an exception must not unwind through libcurl
+      job->write_failed = true;
+      return 0;
+    }
   }
   return bytes;
 }
@@ -69,10 +81,12 @@ bool begin(Job& job, CURLM* multi) {
 bool try_begin(Job& job, CURLM* multi) {
   std::error_code ec;
   std::filesystem::create_directories(job.item->target.parent_path(), ec);
-  job.temp = temporary_sibling(job.item->target);
-  job.fd = ::open(job.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const TemporaryFile temp = create_temporary_sibling(job.item->target);
+  job.temp = temp.path;
+  job.fd = temp.fd;
   if (job.fd < 0) return false;
   job.write_failed = false;
+  job.too_big = false;
   job.received = 0;
   job.digest = new_sha1_digest();
   job.easy = new_request(job.item->url);
@@ -83,10 +97,22 @@ bool try_begin(Job& job, CURLM* multi) {
   curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
   curl().easy_setopt(c, CURLOPT_WRITEDATA, &job);
   curl().easy_setopt(c, CURLOPT_PRIVATE, &job);
+  job.watch.limits = *job.limits;
+  if (job.item->size > 0) job.watch.limits.max_bytes = job.item->size;
+  watch_limits(c, job.watch);
   return curl().multi_add_handle(multi, c) == CURLM_OK;
 }
 
 enum class Verdict { done, retry, failed };
+
+// Files renamed into place reach the disk before the batch reports: one
+// syncfs for the whole batch costs far less than a flush of every file.
+void sync_file_system(const Path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
 
 // Closes the job's transfer and judges it.
 Verdict finish(Job& job, CURLM* multi, CURLcode code) {
@@ -108,19 +134,27 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   if (complete && std::rename(job.temp.c_str(), job.item->target.c_str()) == 0) return Verdict::done;
   ::unlink(job.temp.c_str());
   // Server trouble and broken connections are worth another try; a missing
-  // file or a wrong digest is not.
-  const bool broken = code != CURLE_OK && code != CURLE_WRITE_ERROR && (status == 0 || status / 100 == 2);
+  // file, a wrong digest, or a body cut by the limits is not.
+  const bool limited = job.too_big || job.watch.too_slow || code == CURLE_FILESIZE_EXCEEDED;
+  const bool broken = !limited && code != CURLE_OK && code != CURLE_WRITE_ERROR && (status == 0 || status / 100 == 2);
   const bool transient = status >= 500 || broken;
   return transient && job.tries_left-- > 0 ? Verdict::retry : Verdict::failed;
 }
 
+// An item with copies failed for each of their names.
+void list_failure(const BatchItem& item, std::vector<std::string>& failed) {
+  if (item.copies.empty()) failed.push_back(item.name);
+  for (const auto& copy : item.copies) failed.push_back(copy.first);
+}
+
 }  // namespace
 
-std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events, int parallel) {
+std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events, int parallel,
+                                   const RequestLimits& limits) {
   std::vector<std::string> failed;
   if (!curl().loaded) {  // nothing can be fetched
     for (size_t i = 0; i < items.size(); ++i) {
-      failed.push_back(items[i].name);
+      list_failure(items[i], failed);
       if (events.finished) events.finished(i + 1, items.size());
     }
     return failed;
@@ -130,11 +164,12 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
   std::deque<Job> jobs;  // stable addresses: handles point at their job
   std::vector<Job*> idle;
   size_t next = 0, finished = 0;
+  const BatchItem* placed = nullptr;  // one file renamed into place, if any
 
   auto fail = [&](Job& job) {
     std::error_code ec;
     std::filesystem::remove(job.item->target, ec);  // an old file there is not the right one
-    failed.push_back(job.item->name);
+    list_failure(*job.item, failed);
     if (events.finished) events.finished(++finished, items.size());
     idle.push_back(&job);
   };
@@ -150,6 +185,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
       job->item = &items[next++];
       job->tries_left = extra_tries;
       job->events = &events;
+      job->limits = &limits;
       if (events.started) events.started(*job->item);
       if (!begin(*job, multi.get())) fail(*job);
     }
@@ -166,6 +202,9 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
       curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
       switch (finish(*job, multi.get(), msg->data.result)) {
         case Verdict::done:
+          // A copy that cannot be made is missing again next time, and fetched then.
+          for (const auto& copy : job->item->copies) copy_file_into_place(job->item->target, copy.second);
+          placed = job->item;
           if (events.finished) events.finished(++finished, items.size());
           idle.push_back(job);
           break;
@@ -182,6 +221,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
     curl().multi_perform(multi.get(), &running);                    // new handles connect now, not after the wait
     curl().multi_poll(multi.get(), nullptr, 0, 100, nullptr);
   }
+  if (placed) sync_file_system(placed->target.parent_path());
   return failed;
 }
 

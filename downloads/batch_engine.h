@@ -2,16 +2,19 @@
 // Fetches many files at once over reused connections. Each file is streamed
 // to a temporary file beside its target and renamed into place only when it
 // is complete (2xx, the whole body, and one of its known SHA-1 digests when
-// any are given); a failed file leaves nothing at its place. Connection
+// any are given); a failed file leaves nothing at its place. The files in
+// place are on disk (one syncfs) before run_batch returns. Connection
 // errors and 5xx answers are tried again twice. Memory stays flat whatever
 // the number of files.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/dir_layout.h"
+#include "downloads/request_limits.h"
 
 namespace brisklet {
 
@@ -24,7 +27,17 @@ struct BatchItem {
   std::string url;
   Path target;
   std::vector<std::string> sha1s;  // accepted digests (lower-case hex); empty: not checked
+  int64_t size = 0;                // the size the manifest or index gives; a longer body fails. 0: unknown
+  // Further places filled from the finished file, each with its own name
+  // (the by-name copies of a sound object). A failed item lists these names
+  // in place of its own.
+  std::vector<std::pair<std::string, Path>> copies = {};
 };
+
+// Per file. The transfers share the line, so the speed floor is a quarter of
+// a single download's; a file of unknown size may still be far bigger than
+// any library or sound file.
+inline constexpr RequestLimits batch_limits{512 * mib, 0, 256, 60000};
 
 // Called on the engine's thread.
 struct BatchEvents {
@@ -35,6 +48,6 @@ struct BatchEvents {
 
 // The names of the files that failed, in the order they failed.
 std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const BatchEvents& events = {},
-                                   int parallel = batch_parallel_transfers);
+                                   int parallel = batch_parallel_transfers, const RequestLimits& limits = batch_limits);
 
 }  // namespace brisklet

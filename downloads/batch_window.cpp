@@ -9,6 +9,8 @@
 
 #include "base/event_pump.h"
 #include "base/open_path.h"
+#include "base/relative_name.h"
+#include "downloads/asset_items.h"
 #include "downloads/batch_engine.h"
 #include "downloads/download_progress.h"
 
@@ -38,51 +40,27 @@ BatchWindow build(tk::WindowId owner, const Addresses& addresses) {
   return b;
 }
 
-bool outside_root(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return true;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("/\\", start);
-    if (name.substr(start, end == std::string::npos ? std::string::npos : end - start) == "..") return true;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
-
 std::string with_slashes(std::string s) {
   std::replace(s.begin(), s.end(), '\\', '/');
   return s;
 }
 
-// The files to fetch: library addresses are base + name; names that would
-// leave the root are skipped.
+// The files to fetch: library addresses are base + name, and names that
+// would leave the root are skipped; sound files go one object at a time.
 std::vector<BatchItem> items_of(const DownloadList& list, const Path& root, BatchKind kind) {
+  if (kind == BatchKind::asset) return asset_items(list);
   std::vector<BatchItem> items;
   for (size_t i = 0; i < list.names.size() && i < list.urls.size(); ++i) {
     const std::string& name = list.names[i];
-    if (outside_root(name)) continue;
-    BatchItem item{name, with_slashes(kind == BatchKind::library ? list.urls[i] + name : list.urls[i]),
-                   root / with_slashes(name), i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{}};
+    if (leaves_folder(name)) continue;
+    const std::string url = list.own_addresses ? list.urls[i] : list.urls[i] + name;
+    BatchItem item{name, with_slashes(url), root / with_slashes(name),
+                   i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{},
+                   i < list.sizes.size() ? list.sizes[i] : 0};
     items.push_back(std::move(item));
   }
   return items;
 }
-
-// Window updates from the engine, at most one every few milliseconds, so the
-// engine never waits on the window for long.
-class Throttle {
- public:
-  bool due() {
-    auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(30)) return false;
-    last_ = now;
-    return true;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_{};
-};
 
 void show_failures(const BatchWindow& b, const std::vector<std::string>& failed, BatchKind kind,
                    const Addresses& addresses) {
@@ -97,10 +75,11 @@ void show_failures(const BatchWindow& b, const std::vector<std::string>& failed,
     open_with_desktop(addresses.manual_download_page);
 }
 
+// The window's writes are posted and coalesced by the toolkit, so the engine
+// reports every step without waiting for the window.
 void run_worker(BatchWindow b, std::vector<BatchItem> items, BatchKind kind, Addresses addresses) {
   std::mutex lock;  // guards `current` between the engine's callbacks
   std::string current;
-  Throttle throttle;
   BatchEvents events;
   events.started = [&](const BatchItem& item) {
     std::lock_guard guard(lock);
@@ -110,11 +89,9 @@ void run_worker(BatchWindow b, std::vector<BatchItem> items, BatchKind kind, Add
   };
   events.progress = [&](const BatchItem& item, int64_t total, int64_t received) {
     std::lock_guard guard(lock);
-    if (item.name == current && throttle.due()) tk::set_position(b.file_bar, progress_percent(total, received));
+    if (item.name == current) tk::set_position(b.file_bar, progress_percent(total, received));
   };
-  events.finished = [&](size_t done, size_t count) {
-    if (done == count || throttle.due()) tk::set_position(b.batch_bar, int(done * 100 / count));
-  };
+  events.finished = [&](size_t done, size_t count) { tk::set_position(b.batch_bar, int(done * 100 / count)); };
   std::vector<std::string> failed = run_batch(items, events);
   if (!failed.empty()) show_failures(b, failed, kind, addresses);
   tk::close_window(b.window);

@@ -3,22 +3,18 @@
 // line, a bar for the current file and one for the whole batch, then the
 // Failure list. Returns when the window has closed; a window closed early lets
 // the batch finish in the background, and a batch started meanwhile waits.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/addresses.h"
 #include "base/dir_layout.h"
+#include "downloads/download_list.h"
 #include "toolkit/toolkit.h"
 
 namespace brisklet {
 
 enum class BatchKind { library, asset };
-
-struct DownloadList {
-  std::vector<std::string> names;               // library: path below the root; asset: name below the root
-  std::vector<std::string> urls;                // library: repository base ending in "/"; asset: the file's address
-  std::vector<std::vector<std::string>> sha1s;  // per name, accepted digests; may be shorter or empty
-};
 
 inline constexpr const char* failure_list_title = "更新失败文件列表";
 inline constexpr const char* failure_list_intro =

@@ -45,9 +45,47 @@ CurlList header_list(const std::vector<std::string>& lines) {
   return CurlList(list);
 }
 
-size_t append_to_string(char* data, size_t size, size_t count, void* text) {
-  static_cast<std::string*>(text)->append(data, size * count);
-  return size * count;
+size_t append_to_answer(char* data, size_t size, size_t count, void* sink) {
+  auto* answer = static_cast<AnswerSink*>(sink);
+  const size_t bytes = size * count;
+  if (answer->max_bytes > 0 && answer->body.size() + bytes > size_t(answer->max_bytes)) {
+    answer->overflowed = true;
+    return 0;
+  }
+  try {
+    answer->body.append(data, bytes);
+  } catch (...) {  // out of memory: an exception must not unwind through libcurl
+    answer->overflowed = true;
+    return 0;
+  }
+  return bytes;
+}
+
+namespace {
+
+// libcurl asks about once a second, and after each piece of data.
+int check_speed(void* data, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  auto* watch = static_cast<LimitWatch*>(data);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - watch->start).count();
+  if (elapsed < watch->limits.grace_ms) return 0;
+  watch->too_slow = received * 1000 < watch->limits.min_bytes_per_second * elapsed;
+  return watch->too_slow ? 1 : 0;
+}
+
+}  // namespace
+
+void watch_limits(CURL* easy, LimitWatch& watch) {
+  watch.start = std::chrono::steady_clock::now();
+  watch.too_slow = false;
+  const RequestLimits& l = watch.limits;
+  if (l.max_bytes > 0) curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(l.max_bytes));
+  if (l.overall_ms > 0) curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(l.overall_ms));
+  if (l.min_bytes_per_second > 0) {
+    curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, check_speed);
+    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &watch);
+    curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  }
 }
 
 CURLcode perform(CURL* easy, const std::atomic<bool>* cancel) {

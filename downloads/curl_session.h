@@ -3,11 +3,14 @@
 // redirects, no caching, and a run loop that keeps the caller's windows
 // responsive and can be cancelled.
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "downloads/curl_library.h"
+#include "downloads/request_limits.h"
 
 namespace brisklet {
 
@@ -42,9 +45,30 @@ CurlEasy new_request(const std::string& url);
 // Header lines (each "Name: value") as libcurl's list.
 CurlList header_list(const std::vector<std::string>& lines);
 
-// A write callback that appends what arrives to the std::string its data
-// pointer names.
-size_t append_to_string(char* data, size_t size, size_t count, void* text);
+// An answer collected in memory, never beyond its limit.
+struct AnswerSink {
+  std::string body;
+  int64_t max_bytes = 0;    // 0: no limit
+  bool overflowed = false;  // it was longer, or memory ran out: the transfer stopped
+};
+
+// A write callback that appends to the AnswerSink its data pointer names. An
+// answer that would pass the limit stops the transfer; no exception ever
+// leaves the callback.
+size_t append_to_answer(char* data, size_t size, size_t count, void* sink);
+
+// Keeps one request within the time, speed and announced size of its limits.
+// Lives as long as the request.
+struct LimitWatch {
+  RequestLimits limits;
+  std::chrono::steady_clock::time_point start{};
+  bool too_slow = false;  // the request was stopped for going too slowly
+};
+
+// Applies the watch to the request and starts its clock. A body over the
+// limit is refused by its announced length here; the write callbacks stop
+// one that announced none.
+void watch_limits(CURL* easy, LimitWatch& watch);
 
 // Performs the request. Between waits for data the calling thread's window
 // events are handled; `cancel` set by another thread aborts the request.

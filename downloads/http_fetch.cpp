@@ -29,13 +29,12 @@ std::string complete_headers(const std::string& url, const HttpOptions& options)
 }
 
 // Keeps the header block of the last answer (after any redirect).
-size_t collect_header(char* data, size_t size, size_t count, void* out) {
-  auto* block = static_cast<std::string*>(out);
-  std::string line(data, size * count);
-  if (line.rfind("HTTP/", 0) == 0) block->clear();
-  *block += line;
-  return size * count;
+size_t collect_header(char* data, size_t size, size_t count, void* block) {
+  if (std::string_view(data, size * count).starts_with("HTTP/")) static_cast<AnswerSink*>(block)->body.clear();
+  return append_to_answer(data, size, count, block);
 }
+
+constexpr int64_t max_header_bytes = 64 * kib;
 
 }  // namespace
 
@@ -59,14 +58,18 @@ std::string HttpFetchBytes(const std::string& url, const HttpOptions& options) {
     curl().easy_setopt(c, CURLOPT_POSTFIELDS, options.body.data());
     curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(options.body.size()));
   }
-  std::string body, header_block;
-  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_to_string);
+  AnswerSink body{{}, options.limits.max_bytes}, header_block{{}, max_header_bytes};
+  LimitWatch watch{options.limits};
+  watch_limits(c, watch);
+  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_to_answer);
   curl().easy_setopt(c, CURLOPT_WRITEDATA, &body);
   curl().easy_setopt(c, CURLOPT_HEADERFUNCTION, collect_header);
   curl().easy_setopt(c, CURLOPT_HEADERDATA, &header_block);
-  perform(c);  // a failure leaves what was read so far, as the callers expect
-  if (options.response_headers) *options.response_headers = header_block;
-  return body;
+  const CURLcode code = perform(c);  // a broken connection leaves what was read so far, as callers expect
+  if (options.response_headers) *options.response_headers = header_block.body;
+  // What the limits cut off is not the answer.
+  if (body.overflowed || header_block.overflowed || watch.too_slow || code == CURLE_FILESIZE_EXCEEDED) return {};
+  return body.body;
 }
 
 std::string HttpFetch(const std::string& url, const HttpOptions& options) {

@@ -6,7 +6,13 @@
 // on any thread, several at once; on the UI thread windows stay responsive.
 #include <string>
 
+#include "downloads/request_limits.h"
+
 namespace brisklet {
+
+// The largest answer is the vendor's version list, a few hundred KB; even a
+// modem brings 1 KB a second.
+inline constexpr RequestLimits fetch_limits{32 * mib, 0, 1 * kib, 60000};
 
 struct HttpOptions {
   std::string method;                       // "POST" in any letter case posts; anything else gets
@@ -14,6 +20,7 @@ struct HttpOptions {
   std::string* extra_headers = nullptr;     // in and out: lines ending in CR LF; defaults are added
   std::string body;                         // sent with POST
   std::string* response_headers = nullptr;  // out: the raw header block of the final answer
+  RequestLimits limits = fetch_limits;      // an answer stopped by them is empty
 };
 
 // The body as text, ending at its first zero byte.

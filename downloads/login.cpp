@@ -22,26 +22,33 @@ std::string authentication_body(const std::string& email, const std::string& pas
          "\",\"password\": \"" + json_string_content(password) + "\",\"requestUser\":true}";
 }
 
-std::string authenticate(const Addresses& addresses, const std::string& email, const std::string& password) {
+AuthAnswer authenticate(const Addresses& addresses, const std::string& email, const std::string& password,
+                        const RequestLimits& limits) {
   CurlEasy request = new_request(addresses.auth_server + "/authenticate");
-  if (!request) return "错误";
+  if (!request) return {0, false, "错误"};
   const std::string body = authentication_body(email, password);
   CurlList headers = header_list({"Content-Type: application/json", "charset: UTF-8", "Expect:"});
-  std::string answer;
+  AnswerSink answer{{}, limits.max_bytes};
+  LimitWatch watch{limits};
   CURL* c = request.get();
   curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl().easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
   curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_to_string);
+  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, append_to_answer);
   curl().easy_setopt(c, CURLOPT_WRITEDATA, &answer);
-  perform(c);
-  return answer;
+  watch_limits(c, watch);
+  const CURLcode code = perform(c);
+  AuthAnswer result{0, code == CURLE_OK && !answer.overflowed, std::move(answer.body)};
+  curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+  return result;
 }
 
-std::optional<LoginSession> session_from_answer(const std::string& answer) {
-  if (answer.find("accessToken") == std::string::npos) return std::nullopt;
+std::optional<LoginSession> session_from_answer(const AuthAnswer& answer) {
+  // An error answer may name "accessToken" too ("Invalid accessToken"), and a
+  // cut or foreign page is no session: only a whole, successful document counts.
+  if (answer.status < 200 || answer.status >= 300 || !answer.complete) return std::nullopt;
   JsonDoc doc;
-  doc.parse(answer);
+  if (!doc.parse(answer.body) || doc.get_text("accessToken").empty()) return std::nullopt;
   LoginSession session{
       doc.get_text("accessToken"), doc.get_text("selectedProfile.id"), doc.get_text("selectedProfile.name"), {}};
   if (doc.get_text("user.properties[0].name") == "twitch_access_token")
@@ -57,7 +64,7 @@ std::optional<LoginSession> login(const Addresses& addresses) {
 }
 
 bool test_login(const Addresses& addresses, const std::string& email, const std::string& password) {
-  return authenticate(addresses, email, password).find("accessToken") != std::string::npos;
+  return session_from_answer(authenticate(addresses, email, password)).has_value();
 }
 
 }  // namespace brisklet

@@ -1,7 +1,10 @@
 #include "downloads/sha1_digest.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/shared_library.h"
@@ -19,6 +22,7 @@ struct Crypto {
   decltype(&EVP_MD_CTX_new) md_ctx_new;
   decltype(&EVP_MD_CTX_free) md_ctx_free;
   decltype(&EVP_sha1) sha1;
+  decltype(&EVP_md5) md5;
   decltype(&EVP_DigestInit_ex) digest_init;
   decltype(&EVP_DigestUpdate) digest_update;
   decltype(&EVP_DigestFinal_ex) digest_final;
@@ -29,7 +33,7 @@ Crypto open_crypto() {
   void* library = open_shared_library("libcrypto.so.3");
   c.loaded = library && find_function(library, "EVP_MD_CTX_new", c.md_ctx_new) &&
              find_function(library, "EVP_MD_CTX_free", c.md_ctx_free) && find_function(library, "EVP_sha1", c.sha1) &&
-             find_function(library, "EVP_DigestInit_ex", c.digest_init) &&
+             find_function(library, "EVP_md5", c.md5) && find_function(library, "EVP_DigestInit_ex", c.digest_init) &&
              find_function(library, "EVP_DigestUpdate", c.digest_update) &&
              find_function(library, "EVP_DigestFinal_ex", c.digest_final);
   return c;
@@ -47,13 +51,29 @@ void Sha1StateDeleter::operator()(Sha1State* state) const {
   delete state;
 }
 
-Sha1Digest new_sha1_digest() {
+namespace {
+
+Sha1Digest new_digest(const EVP_MD* (*kind)()) {
   if (!crypto().loaded) return nullptr;
   EVP_MD_CTX* context = crypto().md_ctx_new();
   if (!context) return nullptr;
   Sha1Digest digest(new Sha1State{context});
-  if (crypto().digest_init(context, crypto().sha1(), nullptr) != 1) return nullptr;
+  if (crypto().digest_init(context, kind(), nullptr) != 1) return nullptr;
   return digest;
+}
+
+}  // namespace
+
+Sha1Digest new_sha1_digest() { return new_digest(crypto().sha1); }
+
+std::string md5_bytes(std::string_view data) {
+  Sha1Digest digest = crypto().loaded ? new_digest(crypto().md5) : nullptr;
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!digest || crypto().digest_update(digest->context, data.data(), data.size()) != 1 ||
+      crypto().digest_final(digest->context, md, &length) != 1)
+    return "";
+  return std::string(reinterpret_cast<const char*>(md), length);
 }
 
 void sha1_update(Sha1State* digest, const void* data, size_t bytes) {
@@ -71,6 +91,26 @@ std::string sha1_hex(Sha1State* digest) {
     hex += byte;
   }
   return hex;
+}
+
+std::string sha1_file_hex(const std::filesystem::path& file) {
+  Sha1Digest digest = new_sha1_digest();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!digest || fd < 0) {
+    if (fd >= 0) ::close(fd);
+    return "";
+  }
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) sha1_update(digest.get(), buffer, size_t(n));
+  ::close(fd);
+  return n == 0 ? sha1_hex(digest.get()) : "";
+}
+
+bool is_sha1_hex(std::string_view text) {
+  return text.size() == 40 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         });
 }
 
 }  // namespace brisklet

@@ -1,8 +1,10 @@
 #pragma once
 // A running SHA-1 digest over libcrypto, which is opened on first use.
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace brisklet {
 
@@ -17,5 +19,13 @@ Sha1Digest new_sha1_digest();
 void sha1_update(Sha1State* digest, const void* data, size_t bytes);
 // The digest in lower-case hex; empty for a null digest.
 std::string sha1_hex(Sha1State* digest);
+// The digest of a whole file; empty when it cannot be read.
+std::string sha1_file_hex(const std::filesystem::path& file);
+// True for forty hexadecimal digits, the form of a SHA-1 in hex.
+bool is_sha1_hex(std::string_view text);
+
+// The 16 raw bytes of the MD5 digest of `data` (name-based identifiers, not
+// integrity); empty when libcrypto cannot be opened.
+std::string md5_bytes(std::string_view data);
 
 }  // namespace brisklet

@@ -1,6 +1,5 @@
 #include "downloads/transfer.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,11 +26,21 @@ struct Sink {
   int fd = -1;
   CURL* easy = nullptr;
   const ProgressReport* report = nullptr;
+  int64_t max_bytes = 0;
   int64_t received = 0;
   bool write_failed = false;
+  bool too_big = false;
   bool started = false;
   std::chrono::steady_clock::time_point start;
 };
+
+void report_progress(Sink& sink) {
+  curl_off_t announced = -1;
+  curl().easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sink.start).count();
+  (*sink.report)(saturate(announced > 0 ? announced : 0), saturate(sink.received), ms == 0 ? 10 : saturate(ms));
+}
 
 size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   auto* sink = static_cast<Sink*>(userdata);
@@ -39,6 +48,10 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   long status = 0;
   curl().easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status >= 300) return 0;  // an error page is not the file
+  if (sink->max_bytes > 0 && sink->received + int64_t(bytes) > sink->max_bytes) {
+    sink->too_big = true;  // an endless body would fill the disk
+    return 0;
+  }
   if (!sink->started) {
     sink->started = true;
     sink->start = std::chrono::steady_clock::now();
@@ -49,18 +62,21 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   }
   sink->received += int64_t(bytes);
   if (*sink->report) {
-    curl_off_t announced = -1;
-    curl().easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sink->start).count();
-    (*sink->report)(saturate(announced > 0 ? announced : 0), saturate(sink->received), ms == 0 ? 10 : saturate(ms));
+    try {
+      report_progress(*sink);
+    } catch (...) {  // an exception must not unwind through libcurl
+      sink->write_failed = true;
+      return 0;
+    }
   }
   return bytes;
 }
 
-std::string describe(CURLcode code, long status, bool write_failed) {
-  if (write_failed) return "写入文件失败";
+std::string describe(CURLcode code, long status, const Sink& sink, const LimitWatch& watch) {
+  if (sink.write_failed) return "写入文件失败";
   if (status != 0 && (status < 200 || status >= 300)) return "服务器返回错误 " + std::to_string(status);
+  if (sink.too_big || code == CURLE_FILESIZE_EXCEEDED) return "文件大小超出预期";
+  if (watch.too_slow) return "下载速度过慢";
   if (code == CURLE_ABORTED_BY_CALLBACK) return "下载已取消";
   return curl().easy_strerror(code);
 }
@@ -68,7 +84,7 @@ std::string describe(CURLcode code, long status, bool write_failed) {
 }  // namespace
 
 TransferResult TransferToFile(const std::string& url, const Path& target, const ProgressReport& report,
-                              const std::atomic<bool>* cancel) {
+                              const std::atomic<bool>* cancel, const RequestLimits& limits) {
   TransferResult result;
   std::error_code ec;
   std::filesystem::remove(target, ec);  // the old content goes whatever the outcome
@@ -77,21 +93,24 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
     result.error = "无法建立连接";
     return result;
   }
-  const Path temp = temporary_sibling(target);
-  Sink sink;
-  sink.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (sink.fd < 0) {
+  const TemporaryFile temp = create_temporary_sibling(target);
+  if (temp.fd < 0) {
     result.error = "无法创建文件";
     return result;
   }
+  Sink sink;
+  sink.fd = temp.fd;
   sink.easy = request.get();
   sink.report = &report;
+  sink.max_bytes = limits.max_bytes;
   CurlList headers = header_list(request_lines);
   CURL* c = request.get();
   curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl().easy_setopt(c, CURLOPT_BUFFERSIZE, chunk_size);
   curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
   curl().easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  LimitWatch watch{limits};
+  watch_limits(c, watch);
 
   CURLcode code = perform(c, cancel);
   curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
@@ -103,10 +122,10 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
   bool complete = code == CURLE_OK && result.status >= 200 && result.status < 300 && !sink.write_failed &&
                   (announced < 0 || sink.received == announced);
   complete = ::close(sink.fd) == 0 && complete;
-  if (complete) complete = std::rename(temp.c_str(), target.c_str()) == 0;
+  if (complete) complete = std::rename(temp.path.c_str(), target.c_str()) == 0;
   if (!complete) {
-    ::unlink(temp.c_str());
-    result.error = describe(code, result.status, sink.write_failed);
+    ::unlink(temp.path.c_str());
+    result.error = describe(code, result.status, sink, watch);
     return result;
   }
   result.ok = true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/dir_layout.h"
+#include "downloads/request_limits.h"
 
 namespace brisklet {
 
@@ -23,10 +24,15 @@ struct TransferResult {
   std::string error;  // why not, for a player to read
 };
 
+// No game file comes near the size; no real connection averages below the
+// speed for a whole minute.
+inline constexpr RequestLimits transfer_limits{2048 * mib, 0, 1 * kib, 60000};
+
 // Succeeds only with a 2xx status and the whole body (the announced length,
-// or the natural end of an unannounced one). Uses the proxy environment
+// or the natural end of an unannounced one), within the limits: a caller that
+// knows the file's size passes it as max_bytes. Uses the proxy environment
 // (http_proxy, https_proxy, no_proxy). `cancel` may be set from any thread.
 TransferResult TransferToFile(const std::string& url, const Path& target, const ProgressReport& report = {},
-                              const std::atomic<bool>* cancel = nullptr);
+                              const std::atomic<bool>* cancel = nullptr, const RequestLimits& limits = transfer_limits);
 
 }  // namespace brisklet

@@ -1,57 +1,84 @@
 #include "downloads/url_parts.h"
 
-#include <cctype>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "base/ascii_case.h"
+#include "downloads/curl_library.h"
 
 namespace brisklet {
 namespace {
 
-bool starts_with_ignoring_case(const std::string& s, std::string_view prefix) {
-  return equal_ignoring_case(std::string_view(s).substr(0, prefix.size()), prefix);
+struct UrlParts {
+  bool https = false;
+  std::string host;
+  int port = 0;
+  std::string path;
+  std::string for_client;
+};
+
+struct CurlUrlDeleter {
+  void operator()(CURLU* u) const { curl().url_cleanup(u); }
+};
+using CurlUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
+
+// One part of a parsed address, "" when it has none.
+std::string part_of(CURLU* u, CURLUPart part, unsigned flags = 0) {
+  char* text = nullptr;
+  if (curl().url_get(u, part, &text, flags) != CURLUE_OK) return {};
+  std::string value = text;
+  curl().free(text);
+  return value;
 }
 
-size_t scheme_length(const std::string& url) {
-  if (starts_with_ignoring_case(url, "http://")) return 7;
-  if (starts_with_ignoring_case(url, "https://")) return 8;
-  return 0;
+// "scheme://" at the start, the scheme being a letter and then letters,
+// digits, "+", "-" or ".".
+bool has_scheme(const std::string& url) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  auto scheme_char = [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; };
+  const size_t end = url.find("://");
+  if (end == std::string::npos || end == 0 || !letter(url[0])) return false;
+  return std::all_of(url.begin() + 1, url.begin() + long(end), scheme_char);
 }
 
-std::string host_and_port(const std::string& url) {
-  size_t start = scheme_length(url);
-  size_t slash = url.find('/', start);
-  return url.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+// The address parsed, without its fragment; null when the parser refuses it.
+// Paths stay as written, "//" and ".." included: the update server's
+// addresses rely on it, and requests are sent the same way.
+CurlUrl parse(const std::string& url) {
+  CurlUrl u(curl().url());
+  if (!u || curl().url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return nullptr;
+  curl().url_set(u.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  return u;
+}
+
+UrlParts split_url(const std::string& url) {
+  if (!curl().loaded) return {};
+  CurlUrl first = parse(has_scheme(url) ? url : "http://" + url);
+  // Read from the parser's own writing of the address, which is what the
+  // client gets: a host such as "%3232" only takes its final form ("232",
+  // then 0.0.0.232) the second time round.
+  CurlUrl u = first ? parse(part_of(first.get(), CURLUPART_URL)) : nullptr;
+  if (!u) return {};
+  const std::string scheme = part_of(u.get(), CURLUPART_SCHEME);
+  if (scheme != "http" && scheme != "https") return {};
+  UrlParts parts;
+  parts.https = scheme == "https";
+  parts.host = ascii_lower(part_of(u.get(), CURLUPART_HOST));
+  parts.port = std::atoi(part_of(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT).c_str());
+  if (parts.port <= 0) return {};  // the parser lets ":0" through; nothing listens there
+  const std::string query = part_of(u.get(), CURLUPART_QUERY);
+  parts.path = part_of(u.get(), CURLUPART_PATH) + (query.empty() ? "" : "?" + query);
+  parts.for_client = part_of(u.get(), CURLUPART_URL);
+  return parts;
 }
 
 }  // namespace
 
-bool UrlIsHttps(const std::string& url) { return scheme_length(url) == 8; }
-
-std::string UrlHost(const std::string& url) {
-  std::string part = host_and_port(url);
-  return ascii_lower(part.substr(0, part.find(':')));
-}
-
-int UrlPort(const std::string& url) {
-  std::string part = host_and_port(url);
-  size_t colon = part.find(':');
-  if (colon == std::string::npos) return UrlIsHttps(url) ? 443 : 80;
-  int port = 0;
-  for (size_t i = colon + 1; i < part.size() && std::isdigit(static_cast<unsigned char>(part[i])) && port < 100000; ++i)
-    port = port * 10 + (part[i] - '0');
-  return port;
-}
-
-std::string UrlPath(const std::string& url) {
-  const std::string host = UrlHost(url);
-  size_t at = ascii_lower(url).find(host);
-  size_t slash = at == std::string::npos ? std::string::npos : url.find('/', at);
-  return slash == std::string::npos ? "/" : url.substr(slash);
-}
-
-std::string UrlForClient(const std::string& url) {
-  return std::string(UrlIsHttps(url) ? "https://" : "http://") + UrlHost(url) + ":" + std::to_string(UrlPort(url)) +
-         UrlPath(url);
-}
+bool UrlIsHttps(const std::string& url) { return split_url(url).https; }
+std::string UrlHost(const std::string& url) { return split_url(url).host; }
+int UrlPort(const std::string& url) { return split_url(url).port; }
+std::string UrlPath(const std::string& url) { return split_url(url).path; }
+std::string UrlForClient(const std::string& url) { return split_url(url).for_client; }
 
 }  // namespace brisklet

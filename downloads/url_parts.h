@@ -1,17 +1,20 @@
 #pragma once
-// How the launcher splits an address into host, port and path. "http://" and
-// "https://" are recognised without regard to letter case; an address without
-// a scheme is taken as host and path.
+// How the launcher splits an address into host, port and path, with
+// libcurl's URL parser. "http://" and "https://" are recognised without regard
+// to letter case; an address without a scheme is taken as http. Any other
+// scheme, or an address the parser refuses, gives an empty host, port 0, and
+// an empty address for the client, so no request is made with it.
 #include <string>
 
 namespace brisklet {
 
-std::string UrlHost(const std::string& url);  // lower case, without the port
+std::string UrlHost(const std::string& url);  // lower case, without the port; an IPv6 address in brackets
 int UrlPort(const std::string& url);          // 80 (443 for https) when none is given
 std::string UrlPath(const std::string& url);  // from the first "/" after the host, query kept; "/" when none
 bool UrlIsHttps(const std::string& url);
 
-// The address as the HTTP client is given it: scheme, host, port and path.
+// The address as the HTTP client is given it: without a fragment, and with
+// "http://" in front when it had no scheme.
 std::string UrlForClient(const std::string& url);
 
 }  // namespace brisklet

@@ -6,9 +6,12 @@
 #include "base/version_catalogue.h"
 #include "downloads/login.h"
 #include "launch/game_process.h"
+#include "launch/java_version.h"
 #include "launch/launch_command.h"
 #include "launch/manifest_launch.h"
+#include "launch/modern_launch.h"
 #include "launch/version_list.h"
+#include "launch/version_profile.h"
 
 namespace brisklet {
 namespace {
@@ -21,6 +24,54 @@ bool java_is_wrong(const LaunchHost& host) {
   warn(host.owner, "设置", "java路径有误,是否已经安装java?");
   if (host.open_settings_window) host.open_settings_window(host.owner);
   return false;
+}
+
+// False when the set Java is older than the version needs and the player
+// takes no newer one that was found; taking it changes the setting.
+bool java_fits(const Json& profile, LaunchInputs& in, const LaunchHost& host) {
+  const Json& wanted = member(member(profile, "javaVersion"), "majorVersion");
+  if (!wanted.is_number_integer()) return true;
+  const int required = wanted.get<int>();
+  const int found = java_major_version(in.java_path);
+  if (found == 0 || found >= required) return true;  // a Java we cannot read is given its chance
+  const std::optional<JavaOffer> offer = java_for(required);
+  const std::string text = java_too_old_text(required, found, offer);
+  if (!offer) {
+    warn(host.owner, "警告", text);
+    return false;
+  }
+  if (tk::message_box({host.owner, text, "警告", tk::Buttons::yes_no, {}, 1, tk::Icon::none}) != tk::Answer::yes)
+    return false;
+  settings::write(settings::java_path, offer->path);
+  in.java_path = offer->path;
+  return true;
+}
+
+// The command for a version started from its manifest, in either form; empty
+// when the start stops here.
+std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addresses& addresses,
+                                                  const LaunchHost& host) {
+  std::optional<Json> profile = load_profile(in.version_name);
+  if (const std::string parent = profile ? "" : missing_parent(in.version_name); !parent.empty()) {
+    warn(host.owner, "警告", "此版本需要先安装版本" + parent);
+    return {};
+  }
+  if (profile && !java_fits(*profile, in, host)) return {};
+  if (profile && is_modern_profile(*profile)) {
+    const Path game_directory = in.own_game_dir ? version_dir(in.version_name) : game_dir();
+    auto info = resolve_modern_manifest(in.version_name, std::move(*profile), game_directory, addresses, host.owner);
+    return info ? modern_command(in, *info, this_platform()) : std::vector<std::string>{};
+  }
+  std::optional<ManifestLaunchInfo> info;
+  const std::string jar = profile ? text_member(*profile, "jar") : "";
+  if (is_plain_file_name(jar)) {  // merged with its parent, whose jar it runs
+    JsonDoc doc;
+    doc.set_root(profile->dump(), true);
+    info = resolve_manifest_reading(read_manifest_doc(doc, jar, addresses), addresses, host.owner);
+  } else {
+    info = resolve_manifest(in.version_name, addresses, host.owner);
+  }
+  return info ? manifest_command(in, *info) : std::vector<std::string>{};
 }
 
 }  // namespace
@@ -57,9 +108,8 @@ bool launch_selected_version(const Addresses& addresses, const LaunchHost& host)
   if (version.is_legacy) {
     command = legacy_command(in);
   } else {
-    auto info = resolve_manifest(in.version_name, addresses, host.owner);
-    if (!info) return false;
-    command = manifest_command(in, *info);
+    command = manifest_version_command(in, addresses, host);
+    if (command.empty()) return false;
   }
   // A Java that cannot run at all is the Java path's fault, not a started game.
   if (!start_game_process(command)) return java_is_wrong(host);

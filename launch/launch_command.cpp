@@ -1,35 +1,55 @@
 #include "launch/launch_command.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/dir_layout.h"
 #include "base/text_split.h"
 
 namespace brisklet {
 namespace {
 
-void replace_all(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+// The text each placeholder stands for; the session's only with official login.
+std::vector<std::pair<std::string, std::string>> placeholder_values(const LaunchInputs& in) {
+  // Relative to the run directory, which is the game's current directory.
+  const std::string game_directory = in.own_game_dir ? ".minecraft/versions/" + in.version_name : ".minecraft";
+  std::vector<std::pair<std::string, std::string>> values = {
+      {"${version_name}", in.version_name},
+      {"${assets_root}", ".minecraft/assets"},
+      {"${game_assets}", ".minecraft/assets"},
+      {"${game_directory}", game_directory},
+      {"${assets_index_name}", "legacy"},
+      {"${auth_player_name}", in.player_name},
+      {"${user_type}", "legacy"},
+      {"${user_properties}", in.session.user_properties.empty() ? "{}" : in.session.user_properties},
+  };
+  if (in.official_login) {
+    values.push_back({"${auth_access_token}", in.session.access_token});
+    values.push_back({"${auth_uuid}", in.session.profile_id});
+    values.push_back({"${auth_session}", in.session.access_token});
+  }
+  return values;
 }
 
 }  // namespace
 
-std::string fill_placeholders(std::string arg, const LaunchInputs& in) {
-  // Relative to the run directory, which is the game's current directory.
-  const std::string game_directory = in.own_game_dir ? ".minecraft/versions/" + in.version_name : ".minecraft";
-  replace_all(arg, "${version_name}", in.version_name);
-  replace_all(arg, "${assets_root}", ".minecraft/assets");
-  replace_all(arg, "${game_assets}", ".minecraft/assets");
-  replace_all(arg, "${game_directory}", game_directory);
-  replace_all(arg, "${assets_index_name}", "legacy");
-  replace_all(arg, "${auth_player_name}", in.player_name);
-  replace_all(arg, "${user_type}", "legacy");
-  replace_all(arg, "${user_properties}", in.session.user_properties.empty() ? "{}" : in.session.user_properties);
-  if (in.official_login) {
-    replace_all(arg, "${auth_access_token}", in.session.access_token);
-    replace_all(arg, "${auth_uuid}", in.session.profile_id);
-    replace_all(arg, "${auth_session}", in.session.access_token);
+// One pass over the template: an inserted value is never scanned again, so a
+// version or player name holding a placeholder cannot pull the access token
+// into another argument.
+std::string fill_placeholders(const std::string& arg, const LaunchInputs& in) {
+  const auto values = placeholder_values(in);
+  std::string out;
+  for (size_t at = 0; at < arg.size();) {
+    auto known = std::find_if(values.begin(), values.end(),
+                              [&](const auto& v) { return arg.compare(at, v.first.size(), v.first) == 0; });
+    if (known == values.end()) {
+      out += arg[at++];
+    } else {
+      out += known->second;
+      at += known->first.size();
+    }
   }
-  return arg;
+  return out;
 }
 
 std::vector<std::string> legacy_command(const LaunchInputs& in) {

@@ -26,7 +26,8 @@ std::vector<std::string> legacy_command(const LaunchInputs& in);
 // filled one argument at a time.
 std::vector<std::string> manifest_command(const LaunchInputs& in, const ManifestLaunchInfo& info);
 
-// The template's ${…} placeholders replaced, in their fixed order.
-std::string fill_placeholders(std::string argument, const LaunchInputs& in);
+// The template's ${…} placeholders replaced in one pass; inserted text is not
+// searched for placeholders again.
+std::string fill_placeholders(const std::string& argument, const LaunchInputs& in);
 
 }  // namespace brisklet

@@ -51,6 +51,12 @@ std::vector<std::string> digests_of(const JsonDoc& doc, const std::string& libra
   return digests;
 }
 
+// The jar's size, when the manifest gives a plausible one.
+int64_t size_of(const JsonDoc& doc, const std::string& library) {
+  const double size = doc.get_number(library + ".downloads.artifact.size");
+  return size > 0 && size < 1e15 ? int64_t(size) : 0;
+}
+
 }  // namespace
 
 std::string library_path(const std::string& name) {
@@ -59,9 +65,13 @@ std::string library_path(const std::string& name) {
 }
 
 ManifestReading read_manifest(const std::string& name, const Addresses& addresses) {
-  ManifestReading reading;
   JsonDoc doc;
   doc.parse(read_file(version_manifest(name)).value_or(""));
+  return read_manifest_doc(doc, name, addresses);
+}
+
+ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, const Addresses& addresses) {
+  ManifestReading reading;
   const int n = doc.length("libraries");
   for (int i = 0; i < n; ++i) {
     const std::string library = "libraries[" + std::to_string(i) + "]";
@@ -72,13 +82,14 @@ ManifestReading read_manifest(const std::string& name, const Addresses& addresse
     if (parts.group.empty()) path.erase(0, 1);  // no group: the path starts below the folder itself
     if (leaves_folder(path)) continue;
     const std::string url = doc.get_text(library + ".url");
-    LibraryRef ref{path, url.empty() ? addresses.libraries + "/" : url, digests_of(doc, library)};
+    LibraryRef ref{path, url.empty() ? addresses.libraries + "/" : url, digests_of(doc, library),
+                   size_of(doc, library)};
     const Path absolute = libraries_dir() / path;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(absolute, ec)) reading.missing.push_back(ref);
     reading.info.class_path += absolute.string() + ":";
   }
-  reading.info.class_path += version_jar(name).string();
+  reading.info.class_path += version_jar(jar).string();
   reading.info.main_class = doc.get_text("mainClass");
   reading.info.arguments_template = doc.get_text("minecraftArguments");
   return reading;

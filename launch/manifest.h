@@ -1,10 +1,12 @@
 #pragma once
 // A version's manifest read into what the game start needs: the class path,
 // the main class, the argument template, and the libraries still missing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/addresses.h"
+#include "base/json_doc.h"
 
 namespace brisklet {
 
@@ -12,6 +14,7 @@ struct LibraryRef {
   std::string rel_path;            // below .minecraft/libraries, "/"-separated
   std::string base_url;            // the library's url member, else LibrariesBase + "/"
   std::vector<std::string> sha1s;  // digests the manifest gives for the jar
+  int64_t size = 0;                // the jar's size the manifest gives, 0 when none
 };
 
 struct ManifestLaunchInfo {
@@ -32,5 +35,9 @@ std::string library_path(const std::string& name);
 // "debug" or "platform" are left out, and so is a name whose path would
 // leave the libraries folder. A missing or broken manifest reads as empty.
 ManifestReading read_manifest(const std::string& name, const Addresses& addresses);
+
+// The same for a manifest already read (one merged with its parent), whose
+// game jar is that of version `jar`.
+ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, const Addresses& addresses);
 
 }  // namespace brisklet

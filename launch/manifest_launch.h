@@ -1,5 +1,5 @@
 #pragma once
-// The selected version's manifest, with its missing libraries fetched first.
+// An old-form manifest's launch inputs, with its missing libraries fetched first.
 #include <optional>
 #include <string>
 
@@ -13,5 +13,8 @@ namespace brisklet {
 // starts again once it is done.
 std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses,
                                                    tk::WindowId owner);
+// The same for a manifest already read.
+std::optional<ManifestLaunchInfo> resolve_manifest_reading(const ManifestReading& reading, const Addresses& addresses,
+                                                           tk::WindowId owner);
 
 }  // namespace brisklet

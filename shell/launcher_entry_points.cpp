@@ -2,11 +2,13 @@
 
 #include "launch/launch.h"
 #include "launch/version_list.h"
-#include "manage/settings_window.h"
-#include "updates/self_update_window.h"
 #include "manage/import_window.h"
+#include "manage/settings_window.h"
 #include "shell/first_run_window.h"
 #include "updates/download_centre_window.h"
+#include "updates/self_update_window.h"
+#include "updates/sound_files.h"
+#include "updates/start_refresh.h"
 #include "updates/update_window.h"
 
 namespace brisklet {
@@ -16,6 +18,9 @@ EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup&
   entry.show_first_run_window = [] { show_first_run_window(); };
   // The main window is built after the entry points, so each slot asks for it when called.
   entry.check_legacy_import = [] { check_legacy_import(main_window().window); };
+  entry.refresh_natives = [addresses] { refresh_natives(main_window().window, addresses); };
+  entry.refresh_skins = [addresses] { refresh_skins(main_window().window, addresses); };
+  entry.check_sound_files_at_start = [addresses] { CheckSoundFilesAtStart(main_window().window, addresses); };
   entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
   entry.on_version_selected = remember_selection;
   entry.open_settings_window = [addresses](tk::WindowId owner) { open_settings_window(addresses, owner); };

@@ -10,6 +10,10 @@ namespace brisklet {
 namespace {
 
 MainWindow the_window;
+// The launch handles window events while it waits (for the login, say), so
+// the button can be clicked again meanwhile: that click must not start a
+// second launch inside the first.
+bool launch_under_way = false;
 
 tk::Picture background_picture() {
   BackgroundChoice choice = choose_background(settings::read(settings::background_mode), skin_dir());
@@ -67,8 +71,12 @@ const MainWindow& build_main_window(const Addresses& addresses, const EntryPoint
 void on_main_click(tk::ControlId control, const EntryPoints& entry) {
   const MainWindow& m = the_window;
   if (control == m.launch_button) {
+    if (launch_under_way) return;
+    launch_under_way = true;
+    const bool started = call(entry.launch_selected_version);
+    launch_under_way = false;
     // Once the game runs, the launcher has done its job and closes.
-    if (call(entry.launch_selected_version)) tk::close_window(m.window);
+    if (started) tk::close_window(m.window);
   } else if (control == m.update_button) {
     call(entry.open_update_window, m.window);
     call(entry.refresh_version_list);

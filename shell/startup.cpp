@@ -20,6 +20,7 @@ void start_toolkit(int argc, char** argv) {
 }
 
 int run_launcher(const Addresses& addresses, const EntryPoints& entry) {
+  settings::remove_leftovers();
   if (settings::read_truth(settings::first_run)) run_slot(entry.show_first_run_window);
 
   const MainWindow& m = build_main_window(addresses, entry);

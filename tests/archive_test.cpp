@@ -1,50 +1,16 @@
 #include "downloads/archive.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 #include <sys/stat.h>
 
 #include "test_support.h"
+#include "zip_support.h"
 
 using namespace brisklet;
+using test::Entry;
+using test::make_zip;
 
 namespace {
-
-struct Entry {
-  Entry(std::string n, std::string d, unsigned long mode = 0, unsigned long dos = 0, bool store = false,
-        std::string extra_field = {})
-      : name(std::move(n)),
-        data(std::move(d)),
-        unix_mode(mode),
-        dos_attributes(dos),
-        stored(store),
-        extra(std::move(extra_field)) {}
-  std::string name;
-  std::string data;
-  unsigned long unix_mode;  // 0: made on DOS
-  unsigned long dos_attributes;
-  bool stored;
-  std::string extra;  // extra field (local and central)
-};
-
-// Writes a ZIP archive with minizip's writer.
-void make_zip(const Path& file, const std::vector<Entry>& entries) {
-  zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
-  ASSERT_NE(zip, nullptr);
-  for (const Entry& e : entries) {
-    zip_fileinfo info{};
-    info.tmz_date = {0, 30, 12, 15, 5, 2013};  // 2013-06-15 12:30:00
-    info.external_fa = e.unix_mode ? (e.unix_mode << 16) : e.dos_attributes;
-    uLong made_by = e.unix_mode ? (3 << 8) | 20 : 20;
-    ASSERT_EQ(zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, e.extra.data(), uInt(e.extra.size()), e.extra.data(),
-                                      uInt(e.extra.size()), nullptr, e.stored ? 0 : Z_DEFLATED, 6, 0, -MAX_WBITS,
-                                      DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, made_by, 0, 0),
-              ZIP_OK);
-    zipWriteInFileInZip(zip, e.data.data(), unsigned(e.data.size()));
-    zipCloseFileInZip(zip);
-  }
-  zipClose(zip, nullptr);
-}
 
 // An extended-timestamp extra field holding modification and access times.
 std::string unix_times(int32_t modify, int32_t access) {
@@ -110,6 +76,48 @@ TEST_F(ArchiveTest, ExtractsFilesAndFoldersBelowTheDestinationOnly) {
   EXPECT_EQ(test::read_bytes(dest() / "stored.bin"), std::string(1000, 'z'));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "evil2.dll"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "evil.dll"));
+}
+
+TEST_F(ArchiveTest, LongNamesLargeEntriesAndAbsurdExpansions) {
+  std::string long_name;  // longer than any fixed name buffer; cleaned to "deep/long.txt"
+  while (long_name.size() < 5000) long_name += "./";
+  long_name += "deep/long.txt";
+  const std::string bomb(8 << 20, '\0');                     // 8 MB from about 8 KB: a ratio near 1000:1
+  const std::string large = test::random_bytes(3 << 20, 5);  // written as it inflates, not held
+  make_zip(zip(), {{long_name, "far down"},
+                   {"big/large.bin", large},
+                   {"bomb.bin", bomb},
+                   {"small_zeros.bin", std::string(100000, '\0')},  // highly compressible but small: kept
+                   {"after.txt", "still extracted"}});
+  UnpackArchive(dest(), zip());
+  EXPECT_EQ(test::read_bytes(dest() / "deep/long.txt"), "far down");
+  EXPECT_FALSE(std::filesystem::exists(dest() / "bomb.bin"));
+  EXPECT_EQ(test::read_bytes(dest() / "small_zeros.bin"), std::string(100000, '\0'));
+  EXPECT_EQ(test::read_bytes(dest() / "after.txt"), "still extracted");
+  EXPECT_EQ(test::read_bytes(dest() / "big/large.bin"), large);
+  EXPECT_EQ(tree(), (std::vector<std::string>{"a.zip", "dest", "dest/after.txt", "dest/big", "dest/big/large.bin",
+                                              "dest/deep", "dest/deep/long.txt", "dest/small_zeros.bin"}));
+}
+
+TEST(ArchiveLimits, RefuseAbsurdRatiosAndTotals) {
+  const uint64_t mb = 1 << 20, gb = uint64_t(1) << 30;
+  struct Case {
+    uint64_t size, compressed, written_before;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {100 * mb, 1 * mb, 0, true},          // 100:1, a very repetitive real file
+      {200 * mb, 1 * mb, 0, true},          // exactly the limit
+      {201 * mb, 1 * mb, 0, false},         // past it
+      {1 * mb, 10, 0, true},                // small entries may expand freely
+      {1 * mb + 1, 10, 0, false},           //
+      {1 * gb, 1 * gb, 3 * gb, true},       // a stored entry filling the whole allowance
+      {1 * gb, 1 * gb, 3 * gb + 1, false},  // past the archive's total
+      {10, 10, 5 * gb, false},              // nothing more once the total is spent
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(archive_entry_allowed(c.size, c.compressed, c.written_before), c.allowed)
+        << c.size << " from " << c.compressed << " after " << c.written_before;
 }
 
 TEST_F(ArchiveTest, LinksAreNeverCreatedNorFollowed) {

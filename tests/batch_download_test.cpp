@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/settings_store.h"
+#include "downloads/batch_engine.h"
 #include "downloads/batch_window.h"
 #include "launch/manifest_launch.h"
 #include "net_test_support.h"
@@ -88,6 +89,28 @@ TEST_F(BatchDownloadTest, GoodFilesLandAndBadOnesAreListed) {
   EXPECT_EQ(tries_of_two, 3);
   for (int i = 0; i < 300 && !std::filesystem::exists(opened()); ++i) tk::driver::process_events(10);
   EXPECT_EQ(test::read_bytes(opened()), addresses.manual_download_page);
+}
+
+TEST_F(BatchDownloadTest, FilesBeyondTheirSizeOrTooSlowFailWithoutRetries) {
+  served.add("repo/short.txt", "twenty bytes of text");
+  auto item = [&](const std::string& name, int64_t size) {
+    return BatchItem{name, served.url("/repo/" + name), root() / name, {}, size};
+  };
+  const std::vector<BatchItem> items = {
+      item("a/one.jar", int64_t(content("a/one.jar").size())), item("a/two.jar", 1000),
+      item("b/three.jar?endless=1", 0), item("short.txt?trickle=1", 20),  // 20 seconds if sent whole
+  };
+  std::vector<std::string> failed = run_batch(items, {}, 4, {1 * mib, 0, 100, 1000});
+  std::sort(failed.begin(), failed.end());
+  EXPECT_EQ(failed, (std::vector<std::string>{"a/two.jar", "b/three.jar?endless=1", "short.txt?trickle=1"}));
+  EXPECT_EQ(test::read_bytes(root() / "a/one.jar"), content("a/one.jar"));
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root()))
+    EXPECT_TRUE(e.path().filename() == "one.jar" || e.is_directory()) << e.path();
+  for (const std::string& name : failed) {
+    int tries = 0;
+    for (const auto& r : served.server.requests()) tries += r.target == "/repo/" + name;
+    EXPECT_EQ(tries, 1) << name;
+  }
 }
 
 TEST_F(BatchDownloadTest, OkOnlyClosesAndAnEmptyListShowsNoBox) {

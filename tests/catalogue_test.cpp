@@ -33,12 +33,11 @@ namespace {
 class CatalogueInstall : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(
-        test::make_zip(served.folder.path() / "current.zip",
-                       {{".minecraft/versions/1.6.4整合/1.6.4整合.json", "{}"}, {".minecraft/mods/a.jar", "mod"}}));
-    ASSERT_TRUE(test::make_zip(served.folder.path() / "legacy.zip", {{".minecraft/bin/minecraft.jar", "old game"},
-                                                                     {".minecraft/bin/natives/lwjgl.so", "native"},
-                                                                     {".minecraft/saves/w/level.dat", "world"}}));
+    test::make_zip(served.folder.path() / "current.zip",
+                   {{".minecraft/versions/1.6.4整合/1.6.4整合.json", "{}"}, {".minecraft/mods/a.jar", "mod"}});
+    test::make_zip(served.folder.path() / "legacy.zip", {{".minecraft/bin/minecraft.jar", "old game"},
+                                                         {".minecraft/bin/natives/lwjgl.so", "native"},
+                                                         {".minecraft/saves/w/level.dat", "world"}});
     ASSERT_NE(served.server.start(), 0);
   }
 

@@ -105,6 +105,15 @@ TEST_F(HttpFetchTest, UnreachableAndSilentServersGiveEmptyAnswers) {
   set_http_timeouts(usual);
 }
 
+TEST_F(HttpFetchTest, EndlessAndTricklingAnswersGiveNothing) {
+  EXPECT_EQ(HttpFetchBytes(served.url("/answer.txt?endless=1")), "");  // stopped at the usual limit
+  HttpOptions quick;
+  quick.limits = {1 * mib, 0, 100, 1000};
+  // Sent whole, the 16 bytes would take 16 seconds.
+  EXPECT_EQ(HttpFetch(served.url("/answer.txt?trickle=1"), quick), "");
+  EXPECT_EQ(HttpFetch(served.url("/answer.txt"), quick), "1.2.3|http://x/y");
+}
+
 TEST_F(HttpFetchTest, ManyThreadsAtOnce) {
   std::vector<std::thread> threads;
   std::atomic<int> right{0};

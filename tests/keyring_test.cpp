@@ -53,3 +53,15 @@ TEST_F(KeyringTest, ABase64FileIsReplacedAtTheNextSave) {
   EXPECT_FALSE(keyring_lookup(first.substr(first.find("keyring:") + 8)));
   EXPECT_EQ(read_login_file()->password, "changed");
 }
+
+TEST_F(KeyringTest, AnAddressHoldingABarKeepsItsPasswordAndEntry) {
+  ASSERT_TRUE(save_login("we|ird@example.com", "pw"));
+  auto details = read_login_file();
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->email, "we|ird@example.com");
+  EXPECT_EQ(details->password, "pw");
+  const std::string file = test::read_bytes(login_file());
+  const std::string entry = file.substr(file.find("keyring:") + 8);
+  delete_login();
+  EXPECT_FALSE(keyring_lookup(entry));  // the password does not stay behind in the keyring
+}

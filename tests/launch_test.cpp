@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/sha.h>
 
 #include <QTimer>
 #include <thread>
@@ -10,12 +11,15 @@
 #include "base/json_doc.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
+#include "downloads/batch_window.h"
 #include "downloads/login.h"
+#include "launch/json_members.h"
 #include "launch/manifest.h"
 #include "net_test_support.h"
 #include "shell/launcher_entry_points.h"
 #include "shell/startup.h"
 #include "toolkit/test_driver.h"
+#include "zip_support.h"
 
 using namespace brisklet;
 
@@ -23,7 +27,7 @@ namespace {
 
 // What the test game recorded about its start.
 struct GameRun {
-  std::string kind, cwd, appdata, classpath, library_path;
+  std::string kind, cwd, appdata, classpath, library_path, log_config;
   std::vector<std::string> args;
   std::string arg_after(const std::string& option) const {
     auto it = std::find(args.begin(), args.end(), option);
@@ -34,7 +38,8 @@ struct GameRun {
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    served.server.post("/auth/authenticate", [](const httplib::Request&, httplib::Response& r) {
+    served.server.post("/auth/authenticate", [this](const httplib::Request&, httplib::Response& r) {
+      for (int i = 0; i < 1000 && !answer_login; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       r.set_content(R"({"accessToken":"tok","selectedProfile":{"id":"uuid-1","name":"Notch"},)"
                     R"("user":{"properties":[{"name":"twitch_access_token","value":"tw"}]}})",
                     "application/json");
@@ -44,6 +49,7 @@ class LaunchTest : public ::testing::Test {
     set_run_directory(run_dir.path());
     setenv("APPDATA", (run_dir.path() / "appdata").c_str(), 1);
     settings::write(settings::first_run, "假");
+    test::make_start_folders();
     settings::write(settings::java_path, java());
     settings::write(settings::max_memory_mb, "256");
     settings::write(settings::player_name, "Steve");
@@ -113,10 +119,76 @@ class LaunchTest : public ::testing::Test {
         run.classpath = value;
       else if (key == "library_path")
         run.library_path = value;
+      else if (key == "log_config")
+        run.log_config = value;
       else if (key == "arg")
         run.args.push_back(value);
     }
     return run;
+  }
+
+  // Serves `bytes` and describes them as a manifest's download entry.
+  Json served_file(const std::string& name, const std::string& bytes) {
+    served.add("files/" + name, bytes);
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    char hex[2 * SHA_DIGEST_LENGTH + 1];
+    for (int i = 0; i < SHA_DIGEST_LENGTH; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    return {{"url", served.url("/files/" + name)}, {"sha1", hex}, {"size", bytes.size()}};
+  }
+
+  // A modern version of our own on the development server: the test game as
+  // its jar, a library, a native archive by classifier, a logging
+  // configuration and an asset index with two objects.
+  Json modern_manifest(const std::string& name) {
+    const Path work = run_dir.path() / "work";
+    std::filesystem::create_directories(work);
+    test::make_zip(work / "native.jar", {{"META-INF/MANIFEST.MF", "x"}, {"libgame.so", "native code"}});
+    const std::string object = "asset bytes";
+    Json index_object = served_file("object", object);
+    const std::string hash = index_object["sha1"];
+    served.add("assets/" + hash.substr(0, 2) + "/" + hash, object);
+    Json index = {{"objects",
+                   {{"icons/a.png", {{"hash", hash}, {"size", object.size()}}},
+                    {"icons/same.png", {{"hash", hash}, {"size", object.size()}}}}}};
+
+    Json library = {{"name", "brisklet.test:lib:1.0"}, {"downloads", {{"artifact", served_file("lib.jar", "lib")}}}};
+    library["downloads"]["artifact"]["path"] = "brisklet/test/lib/1.0/lib-1.0.jar";
+    Json native = {
+        {"name", "brisklet.test:native:1.0"},
+        {"natives", {{"linux", "natives-linux"}, {"windows", "natives-windows"}}},
+        {"extract", {{"exclude", {"META-INF/"}}}},
+        {"downloads",
+         {{"classifiers", {{"natives-linux", served_file("native.jar", test::read_bytes(work / "native.jar"))}}}}}};
+    native["downloads"]["classifiers"]["natives-linux"]["path"] =
+        "brisklet/test/native/1.0/native-1.0-natives-linux.jar";
+    Json log_file = served_file("client-test.xml", "<Configuration/>");
+    log_file["id"] = "client-test.xml";
+    Json asset_index = served_file("test-assets.json", index.dump());
+    asset_index["id"] = "test-assets";
+    return {
+        {"id", name},
+        {"type", "release"},
+        {"mainClass", "net.minecraft.client.main.Main"},
+        {"javaVersion", {{"majorVersion", 8}}},
+        {"arguments",
+         {{"jvm",
+           {Json{{"rules", {{{"action", "allow"}, {"os", {{"name", "windows"}}}}}}, {"value", "-Dnever=1"}},
+            "-Djava.library.path=${natives_directory}", "-cp", "${classpath}"}},
+          {"game",
+           {"--username", "${auth_player_name}", "--uuid", "${auth_uuid}", "--version", "${version_name}",
+            "--assetsDir", "${assets_root}", "--assetIndex", "${assets_index_name}", "--launcher", "${launcher_name}",
+            Json{{"rules", {{{"action", "allow"}, {"features", {{"is_demo_user", true}}}}}}, {"value", "--demo"}},
+            Json{{"rules", {{{"action", "allow"}, {"os", {{"name", "linux"}}}}}}, {"value", {"--on", "linux"}}}}}}},
+        {"libraries", {library, native}},
+        {"downloads", {{"client", served_file("client.jar", test::read_bytes(TEST_GAME_JAR))}}},
+        {"logging", {{"client", {{"argument", "-Dlog4j.configurationFile=${path}"}, {"file", log_file}}}}},
+        {"assetIndex", asset_index},
+    };
+  }
+
+  void install_modern_version(const std::string& name, const Json& manifest) {
+    test::write_bytes(version_manifest(name), manifest.dump());
   }
 
   std::vector<std::string> box_texts() {
@@ -125,6 +197,13 @@ class LaunchTest : public ::testing::Test {
     return texts;
   }
 
+  int login_requests() {
+    int n = 0;
+    for (const auto& r : served.server.requests()) n += r.target == "/auth/authenticate";
+    return n;
+  }
+
+  std::atomic<bool> answer_login{true};  // false: the login waits (at most ten seconds); outlives the server
   test::ServedFolder served;
   test::TempRunDir run_dir;
   Addresses addresses;
@@ -153,6 +232,27 @@ TEST_F(LaunchTest, OfflineManifestStartFillsThePlaceholders) {
   EXPECT_EQ(run.arg_after("--session"), "${auth_session}");
   EXPECT_EQ(std::count(run.classpath.begin(), run.classpath.end(), ':'), 29);
   EXPECT_TRUE(box_texts().empty());
+}
+
+TEST_F(LaunchTest, AnOldFormChildRunsWithItsParentsLibrariesAndJar) {
+  install_manifest_version("1.7.10");
+  test::write_bytes(version_manifest("child"), R"({"id":"child","inheritsFrom":"1.7.10",
+    "minecraftArguments":"--username ${auth_player_name} --version ${version_name} --tweak Ours",
+    "libraries":[{"name":"brisklet.test:extra:1"}]})");
+  test::write_bytes(libraries_dir() / "brisklet/test/extra/1/extra-1.jar", "extra");
+  ASSERT_TRUE(launch("child"));
+  GameRun run = game_run();
+  EXPECT_EQ(run.kind, "manifest");  // the parent's main class
+  EXPECT_EQ(run.args, (std::vector<std::string>{"--username", "Steve", "--version", "child", "--tweak", "Ours"}));
+  EXPECT_EQ(run.classpath.substr(0, run.classpath.find(':')),
+            (libraries_dir() / "brisklet/test/extra/1/extra-1.jar").string());
+  EXPECT_EQ(run.classpath.substr(run.classpath.rfind(':') + 1), version_jar("1.7.10").string());
+  EXPECT_EQ(std::count(run.classpath.begin(), run.classpath.end(), ':'), 30);
+
+  // Without its parent it does not start, and says what is missing.
+  std::filesystem::remove_all(version_dir("1.7.10"));
+  EXPECT_FALSE(launch("child"));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"警告/此版本需要先安装版本1.7.10"});
 }
 
 TEST_F(LaunchTest, AVersionWithItsOwnFolderAndASpaceInItsName) {
@@ -214,6 +314,28 @@ TEST_F(LaunchTest, AJavaThatCannotRunIsNotAStartedGame) {
   EXPECT_EQ(settings_opened, 1);
 }
 
+TEST_F(LaunchTest, ASecondClickDuringTheLoginStartsNoSecondLaunch) {
+  settings::write(settings::official_login, "真");
+  test::write_bytes(login_file(), "me@example.com|cGFzcw==");
+  answer_login = false;
+  // While the login waits for its answer, the player clicks again.
+  QTimer player;
+  QObject::connect(&player, &QTimer::timeout, [&] {
+    if (answer_login || login_requests() == 0) return;
+    tk::driver::click(main_window().launch_button);
+    answer_login = true;
+  });
+  player.start(10);
+  tk::driver::when_shown("Brisklet", [&](tk::WindowId w) {
+    tk::driver::click(main_window().launch_button);
+    tk::close_window(w);
+  });
+  run_launcher(addresses, launcher_entry_points(addresses));
+  EXPECT_TRUE(answer_login);
+  EXPECT_EQ(login_requests(), 1);
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"警告/没有选择游戏,请选择或点击更新按钮更新游戏"});
+}
+
 TEST_F(LaunchTest, TheLoginRequestKeepsWindowsPainted) {
   int ticks = 0;
   QTimer timer;
@@ -224,4 +346,80 @@ TEST_F(LaunchTest, TheLoginRequestKeepsWindowsPainted) {
   slow.auth_server = served.url("/auth") + "?delay=600&";
   authenticate(slow, "a", "b");
   EXPECT_GT(ticks, 20);
+}
+
+TEST_F(LaunchTest, AModernVersionIsFetchedThenStartsThroughItsArguments) {
+  install_modern_version("modern", modern_manifest("modern"));
+  EXPECT_FALSE(launch("modern"));  // the first press fetches what is missing
+  EXPECT_TRUE(box_texts().empty());
+  int object_requests = 0;
+  for (const auto& r : served.server.requests()) object_requests += r.target.rfind("/assets/", 0) == 0;
+  EXPECT_EQ(object_requests, 1);  // two names, one object
+
+  ASSERT_TRUE(launch("modern"));
+  GameRun run = game_run();
+  EXPECT_EQ(run.kind, "manifest");
+  EXPECT_EQ(run.args,
+            (std::vector<std::string>{"--username", "Steve", "--uuid", "5627dd98e6be3c21b8a8e92344183641", "--version",
+                                      "modern", "--assetsDir", ".minecraft/assets", "--assetIndex", "test-assets",
+                                      "--launcher", "brisklet", "--on", "linux"}));
+  EXPECT_EQ(run.library_path, version_natives_dir("modern").string());
+  EXPECT_EQ(test::read_bytes(version_natives_dir("modern") / "libgame.so"), "native code");
+  EXPECT_FALSE(std::filesystem::exists(version_natives_dir("modern") / "META-INF"));
+  EXPECT_EQ(run.log_config, log_config_file("client-test.xml").string());
+  EXPECT_EQ(test::read_bytes(log_config_file("client-test.xml")), "<Configuration/>");
+  EXPECT_EQ(run.classpath,
+            (libraries_dir() / "brisklet/test/lib/1.0/lib-1.0.jar").string() + ":" + version_jar("modern").string());
+  EXPECT_TRUE(std::filesystem::exists(asset_index_file("test-assets")));
+  EXPECT_TRUE(box_texts().empty());
+}
+
+TEST_F(LaunchTest, AVersionNeverStartsWithoutItsVerifiedLoggingConfiguration) {
+  Json manifest = modern_manifest("modern");
+  manifest["logging"]["client"]["file"]["sha1"] = std::string(40, '0');
+  install_modern_version("modern", manifest);
+  EXPECT_FALSE(launch("modern"));
+  EXPECT_FALSE(launch("modern"));
+  ASSERT_EQ(tk::driver::shown_message_boxes().size(), 2u);
+  EXPECT_EQ(tk::driver::shown_message_boxes()[0].title, failure_list_title);
+  EXPECT_EQ(tk::driver::shown_message_boxes()[0].text,
+            std::string(failure_list_intro) + "assets/log_configs/client-test.xml\r\n");
+  EXPECT_FALSE(std::filesystem::exists(log_config_file("client-test.xml")));
+
+  manifest["logging"]["client"]["file"]["id"] = "../../escape.xml";  // never placed outside its folder
+  install_modern_version("modern", manifest);
+  EXPECT_FALSE(launch("modern"));
+  EXPECT_EQ(box_texts().back(), "警告/版本文件有误,无法启动游戏");
+}
+
+TEST_F(LaunchTest, AJavaOlderThanTheVersionNeedsIsReportedAndANewerOneOffered) {
+  Json manifest = modern_manifest("modern");
+  install_modern_version("modern", manifest);
+  EXPECT_FALSE(launch("modern"));  // fetched with the Java that is set
+  const Path old_java = run_dir.path() / "jdk8" / "bin" / "java";
+  test::write_bytes(old_java, "#!/bin/sh\nexit 1\n");
+  std::filesystem::permissions(old_java, std::filesystem::perms::owner_all);
+  test::write_bytes(run_dir.path() / "jdk8" / "release", "JAVA_VERSION=\"1.8.0_392\"\n");
+  settings::write(settings::java_path, old_java.string());
+
+  manifest["javaVersion"]["majorVersion"] = 999;
+  install_modern_version("modern", manifest);
+  EXPECT_FALSE(launch("modern"));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"警告/此游戏版本需要Java 999或更新的版本,当前设置的Java版本为8。\r\n"
+                                                  "请安装Java 999后在设置中选择它。"});
+
+  manifest["javaVersion"]["majorVersion"] = 11;
+  install_modern_version("modern", manifest);
+  tk::driver::script_message_boxes({tk::Answer::no, tk::Answer::yes});
+  EXPECT_FALSE(launch("modern"));  // declined: nothing starts
+  ASSERT_TRUE(launch("modern"));
+  EXPECT_EQ(game_run().kind, "manifest");
+  const std::string offered = settings::read(settings::java_path);
+  EXPECT_NE(offered, old_java.string());
+  const auto boxes = tk::driver::shown_message_boxes();
+  ASSERT_EQ(boxes.size(), 3u);  // the one above, the declined offer, the taken one
+  EXPECT_EQ(boxes[1].text, boxes[2].text);
+  EXPECT_NE(boxes[2].text.find("已找到Java "), std::string::npos);
+  EXPECT_NE(boxes[2].text.find(offered), std::string::npos);
+  EXPECT_EQ(boxes[2].buttons.size(), 2u);
 }

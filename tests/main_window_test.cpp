@@ -1,12 +1,14 @@
 #include "shell/main_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 
+#include "base/file_io.h"
 #include "base/settings_store.h"
 #include "shell/startup.h"
 #include "test_support.h"
@@ -93,6 +95,15 @@ TEST_F(MainWindowTest, FirstRunSetupRunsOnlyWhileFirstRunIsTrue) {
   start(entry);
   ASSERT_FALSE(recorder.calls.empty());
   EXPECT_EQ(recorder.calls.front(), "natives");
+}
+
+TEST_F(MainWindowTest, StartRemovesWhatKilledSettingsWritersLeft) {
+  TemporaryFile left = create_temporary_sibling(cfg_file());
+  ASSERT_GE(left.fd, 0);
+  ::close(left.fd);
+  std::filesystem::last_write_time(left.path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  start(EntryPoints{});
+  EXPECT_FALSE(std::filesystem::exists(left.path));
 }
 
 TEST_F(MainWindowTest, ControlsStandWhereTheLayoutSays) {

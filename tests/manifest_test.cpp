@@ -53,6 +53,7 @@ TEST(Manifest, TheRealOneSevenTenManifest) {
   EXPECT_EQ(reading.missing[0].rel_path, "com/mojang/netty/1.7.7/netty-1.7.7.jar");
   EXPECT_EQ(reading.missing[0].base_url, addresses.libraries + "/");
   EXPECT_EQ(reading.missing[0].sha1s, std::vector<std::string>{"dc4a57fabcfdfc66420751f29cda96644d0294f7"});
+  EXPECT_EQ(reading.missing[0].size, 14725);
 
   // Once a library is there it is no longer missing, and the order stays.
   test::write_bytes(libraries_dir() / reading.missing[0].rel_path, "jar");

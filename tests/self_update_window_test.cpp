@@ -19,6 +19,7 @@ class SelfUpdateWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(served.server.start(), 0);
     settings::write(settings::first_run, "假");
+    test::make_start_folders();
     // Unsigned, and no program either: nothing here may ever start.
     served.add("update/briskletnew/Brisklet.zip", test::zip_bytes({{"update.exe", "#!/bin/sh\n"}}));
   }

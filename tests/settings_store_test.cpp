@@ -1,8 +1,12 @@
 #include "base/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "base/dir_layout.h"
@@ -21,6 +25,30 @@ class SettingsStore : public ::testing::Test {
   void write_cfg(const std::string& utf8_text) { write_bytes(cfg_file(), utf8_to_gb18030(utf8_text)); }
   std::string cfg_text() { return gb18030_to_utf8(read_bytes(cfg_file())); }
 };
+
+// Runs `write` where an unreadable file is unreadable: in a child process
+// under another user when the tests run as root, who may read anything.
+// True when it reports a write.
+bool as_unprivileged(const std::function<bool()>& write) {
+  if (::geteuid() != 0) return write();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(write() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// Starts a settings writer process; its id.
+pid_t start_writer(const Path& run_dir, const std::string& prefix, int count) {
+  const std::string folder = run_dir.string(), number = std::to_string(count);
+  char* argv[] = {const_cast<char*>(SETTINGS_WRITER), const_cast<char*>(folder.c_str()),
+                  const_cast<char*>(prefix.c_str()), const_cast<char*>(number.c_str()), nullptr};
+  pid_t pid = -1;
+  return ::posix_spawn(&pid, SETTINGS_WRITER, nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+}
 
 }  // namespace
 
@@ -113,7 +141,66 @@ TEST_F(SettingsStore, ConcurrentWritersOfDifferentKeysAllSurvive) {
   for (auto& w : writers) w.join();
   for (int t = 0; t < 8; ++t) EXPECT_EQ(settings::read("key" + std::to_string(t), ""), "24");
   for (const auto& entry : std::filesystem::directory_iterator(run_dir.path()))
-    EXPECT_EQ(entry.path().filename(), "brisklet.cfg");  // no temporary file left behind
+    EXPECT_TRUE(entry.path().filename() == "brisklet.cfg" || entry.path().filename() == "brisklet.cfg.lock")
+        << entry.path();  // no temporary file left behind
+}
+
+TEST_F(SettingsStore, WritersInSeveralProcessesLoseNoKey) {
+  const std::vector<std::string> prefixes = {"a", "b", "c", "d"};
+  const int keys_each = 50;
+  std::vector<pid_t> writers;
+  for (const std::string& prefix : prefixes) writers.push_back(start_writer(run_dir.path(), prefix, keys_each));
+  for (pid_t pid : writers) {
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::vector<std::string> lost;
+  for (const std::string& prefix : prefixes)
+    for (int i = 0; i < keys_each; ++i)
+      if (settings::read(prefix + std::to_string(i), "lost") != "v") lost.push_back(prefix + std::to_string(i));
+  EXPECT_TRUE(lost.empty()) << lost.size() << " keys lost, the first " << lost.front();
+}
+
+TEST_F(SettingsStore, AFileThatCannotBeReadIsNeitherReplacedNorShrunk) {
+  write_cfg("[BriskletNEW]\r\n游戏名字=老玩家\r\njava路径=/usr/bin/java\r\n[Other]\r\nk=v\r\n");
+  const std::string before = read_bytes(cfg_file());
+  std::filesystem::permissions(cfg_file(), std::filesystem::perms::none);
+  std::filesystem::permissions(run_dir.path(), std::filesystem::perms::all);  // the folder itself is writable
+  EXPECT_FALSE(as_unprivileged([] { return settings::write(settings::max_memory_mb, "2048"); }));
+  std::filesystem::permissions(cfg_file(), std::filesystem::perms::owner_read);
+  EXPECT_EQ(read_bytes(cfg_file()), before);
+}
+
+TEST_F(SettingsStore, LoneCarriageReturnsEndLinesForReaderAndWriter) {
+  write_cfg("[BriskletNEW]\r游戏名字=老玩家\r[Other]\rk=v\r");
+  EXPECT_EQ(settings::read(settings::player_name), "老玩家");
+  settings::write(settings::java_path, "/usr/bin/java");
+  settings::write(settings::java_path, "/usr/bin/java");
+  EXPECT_EQ(settings::read(settings::java_path), "/usr/bin/java");
+  EXPECT_EQ(cfg_text(), "[BriskletNEW]\r游戏名字=老玩家\rjava路径=/usr/bin/java\r[Other]\rk=v\r");
+}
+
+TEST_F(SettingsStore, ALinkAtTheFileIsWrittenThrough) {
+  test::TempRunDir elsewhere;
+  set_run_directory(run_dir.path());
+  write_bytes(elsewhere.path() / "shared.cfg", utf8_to_gb18030("[BriskletNEW]\r\n游戏名字=老玩家\r\n"));
+  std::filesystem::create_symlink(elsewhere.path() / "shared.cfg", cfg_file());
+  ASSERT_TRUE(settings::write(settings::max_memory_mb, "2048"));
+  EXPECT_TRUE(std::filesystem::is_symlink(cfg_file()));
+  EXPECT_EQ(gb18030_to_utf8(read_bytes(elsewhere.path() / "shared.cfg")),
+            "[BriskletNEW]\r\n游戏名字=老玩家\r\n最大内存=2048\r\n");
+}
+
+TEST_F(SettingsStore, FilesLeftUnderPredictableNamesDoNotBlockWrites) {
+  // What a killed process with the same id would have left under a name made
+  // of the process id and a counter.
+  for (int n = 0; n < 64; ++n)
+    write_bytes(run_dir.path() / (".brisklet.cfg." + std::to_string(::getpid()) + "." + std::to_string(n) + ".part"),
+                "half");
+  EXPECT_TRUE(settings::write(settings::player_name, "玩家"));
+  EXPECT_EQ(settings::read(settings::player_name), "玩家");
 }
 
 TEST(SettingsNumbers, LeadingDecimalIntegerOrZero) {

@@ -520,6 +520,7 @@ TEST_F(SettingsWindowTest, TheDirectoryChoicesFollowTheMarkerAndWriteItAtOnce) {
 
 TEST_F(SettingsWindowTest, TheMainWindowAndAWrongJavaPathOpenIt) {
   settings::write(settings::first_run, "假");
+  test::make_start_folders();
   fs::create_directories(version_dir("1.7.10"));
   fs::create_directories(version_dir("1.8"));
   EntryPoints entry = launcher_entry_points(addresses);

@@ -26,6 +26,12 @@ class TempRunDir {
   std::filesystem::path path_;
 };
 
+// The folders that start-up fills when they are missing (natives, background
+// pictures, sound files): with them in place, a start fetches nothing.
+inline void make_start_folders() {
+  for (const Path& folder : {natives_dir(), skin_dir(), assets_dir()}) std::filesystem::create_directories(folder);
+}
+
 inline void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;

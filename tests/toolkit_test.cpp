@@ -67,6 +67,18 @@ TEST_F(Toolkit, NestedWindowsReturnInnermostFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"inner returned", "outer returned"}));
 }
 
+TEST_F(Toolkit, AWindowClosedWhileItOpensShrinksAwayAndItsRunReturns) {
+  driver::enable_animations();
+  WindowId w = create_window(0, "hasty", 300, 200);
+  add_label(w, {10, 10, 200, 30}, "正在更新", {}, Align::left, Effect::outline);
+  show_window(w);
+  driver::process_events(50);  // part of the opening played
+  post([w] { close_window(w); });
+  run_window(w);
+  driver::disable_animations();
+  EXPECT_FALSE(window_exists(w));
+}
+
 TEST_F(Toolkit, AHookThatHandlesTheCloseKeepsTheWindowOpen) {
   WindowId w = create_window(0, "keep");
   bool allow = false;
@@ -346,6 +358,117 @@ TEST_F(Toolkit, BackgroundPicturesDecodeWhateverTheirFormat) {
     EXPECT_NEAR(seen.red(), c.expected.red(), 8) << c.name;
     EXPECT_NEAR(seen.green(), c.expected.green(), 8) << c.name;
     EXPECT_NEAR(seen.blue(), c.expected.blue(), 8) << c.name;
+    close_window(w);
+  }
+}
+
+namespace {
+
+// Counts the paints of one control's widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(ControlId control) {
+    for (QWidget* w : QApplication::allWidgets())
+      if (w->property("tk_control_id").toInt() == control) w->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+  int paints = 0;
+};
+
+}  // namespace
+
+TEST_F(Toolkit, ABurstOfWorkerUpdatesIsPostedAndEndsWithTheLastValueShown) {
+  WindowId w = create_window(0, "burst", 400, 200);
+  ControlId label = add_label(w, {10, 10, 300, 40}, "正在更新", {0, "宋体", 14}, Align::left, Effect::outline);
+  ControlId bar = add_progress_bar(w, {10, 60, 300, 25}, 0, 1000);
+  show_window(w);
+  driver::process_events(50);
+  PaintCounter painted(label);
+  // The UI thread handles no event until the worker is done: a write that
+  // waited for it would never return.
+  std::thread worker([&] {
+    for (int n = 1; n <= 1000; ++n) {
+      set_text(label, "正在下载:" + std::to_string(n));
+      set_position(bar, n);
+    }
+  });
+  worker.join();
+  driver::process_events(100);
+  EXPECT_EQ(text(label), "正在下载:1000");
+  EXPECT_EQ(position(bar), 1000);
+  EXPECT_EQ(painted.paints, 1);  // a thousand texts between two frames: one paint
+}
+
+TEST_F(Toolkit, WritesFromAWorkerEndAsTheSameWritesMadeOnTheUiThread) {
+  struct Controls {
+    ControlId bar, list, check, label;
+  };
+  auto build = [](WindowId w) {
+    return Controls{add_progress_bar(w, {0, 0, 100, 20}), add_drop_down(w, {0, 30, 100, 25}),
+                    add_check_box(w, {0, 60, 100, 20}, "勾"), add_label(w, {0, 90, 100, 20}, "")};
+  };
+  // Ranges clamp positions, busy bars keep their range, lists are refilled:
+  // a write that overtook another would end elsewhere.
+  auto writes = [](const Controls& c) {
+    set_range(c.bar, 0, 10);
+    set_position(c.bar, 8);
+    set_range(c.bar, 0, 1000);
+    set_position(c.bar, 700);
+    set_busy(c.bar, true);
+    set_busy(c.bar, false);
+    set_position(c.bar, 900);
+    for (const char* item : {"a", "b", "c"}) add_item(c.list, item);
+    set_selected_index(c.list, 3);
+    clear_items(c.list);
+    add_item(c.list, "d");
+    set_selected_index(c.list, 1);
+    set_checked(c.check, true);
+    set_enabled(c.check, false);
+    set_checked(c.check, false);
+    set_text(c.label, "一");
+    set_visible(c.label, false);
+    set_text(c.label, "二");
+  };
+  WindowId w = create_window(0, "order", 300, 200);
+  const Controls on_ui = build(w), from_worker = build(w);
+  writes(on_ui);
+  std::thread worker([&] { writes(from_worker); });
+  worker.join();
+  for (const Controls& c : {on_ui, from_worker}) {
+    EXPECT_EQ(position(c.bar), 900);
+    EXPECT_EQ(item_count(c.list), 1);
+    EXPECT_EQ(text(c.list), "d");
+    EXPECT_FALSE(is_checked(c.check));
+    EXPECT_FALSE(is_enabled(c.check));
+    EXPECT_EQ(text(c.label), "二");
+    EXPECT_FALSE(is_visible(c.label));
+  }
+}
+
+TEST_F(Toolkit, OutlinedAndHaloedLabelsRedrawWhenTheirLookChanges) {
+  QTemporaryDir dir;
+  for (Effect effect : {Effect::outline, Effect::halo}) {
+    WindowId w = create_window(0, "effects", 200, 60);
+    attach_frame(w, {}, 0xFF000000, 0);
+    ControlId label = add_label(w, {10, 10, 180, 40}, "正在下载", {rgb(0, 0, 0), "宋体", 14}, Align::left, effect);
+    show_window(w, 0);
+    auto shot = [&] {
+      const QString file = dir.filePath("label.png");
+      EXPECT_TRUE(driver::save_screenshot(w, file.toStdString()));
+      return QImage(file);
+    };
+    const QImage first = shot();
+    set_text(label, "已完成");
+    const QImage changed = shot();
+    set_text(label, "正在下载");
+    EXPECT_EQ(shot(), first);
+    set_enabled(label, false);
+    const QImage dimmed = shot();
+    EXPECT_NE(changed, first);
+    EXPECT_NE(dimmed, first);
     close_window(w);
   }
 }

@@ -1,6 +1,7 @@
 #include "downloads/transfer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -89,6 +90,49 @@ TEST_F(TransferTest, FailuresLeaveNoFileAtTheTarget) {
   }
   EXPECT_FALSE(TransferToFile(served.url("/game.jar"), target_dir.path() / "no/such/folder/x.jar").ok);
   EXPECT_FALSE(std::filesystem::exists(target_dir.path() / "no"));
+}
+
+TEST_F(TransferTest, EndlessOversizedAndTricklingBodiesAreStopped) {
+  served.add("short.txt", "twenty bytes of text");
+  struct Case {
+    std::string url;
+    RequestLimits limits;
+    const char* error;
+  };
+  const Case cases[] = {
+      {served.url("/game.jar?endless=1"), {1 * mib, 0, 0, 0}, "文件大小超出预期"},
+      {served.url("/game.jar"), {1 * mib, 0, 0, 0}, "文件大小超出预期"},  // announced as larger
+      {served.url("/game.jar?nolength=1"), {1 * mib, 0, 0, 0}, "文件大小超出预期"},
+      {served.url("/short.txt?trickle=1"), {0, 0, 100, 1000}, "下载速度过慢"},  // 20 seconds if sent whole
+  };
+  const Path target = target_dir.path() / "game.jar";
+  for (const Case& c : cases) {
+    test::write_bytes(target, "an older file");
+    auto result = TransferToFile(c.url, target, {}, nullptr, c.limits);
+    EXPECT_FALSE(result.ok) << c.url;
+    EXPECT_EQ(result.error, c.error) << c.url;
+    EXPECT_TRUE(files_in(target_dir.path()).empty()) << c.url;
+  }
+  EXPECT_TRUE(TransferToFile(served.url("/short.txt"), target, {}, nullptr, {20, 0, 100, 1000}).ok);
+}
+
+TEST_F(TransferTest, LongNamesFitAndPlantedLinksGetNothing) {
+  std::string name;
+  for (int i = 0; i < 81; ++i) name += "字";
+  name += ".jar";  // 247 bytes
+  ASSERT_TRUE(TransferToFile(served.url("/game.jar"), target_dir.path() / name).ok);
+  EXPECT_EQ(test::read_bytes(target_dir.path() / name), payload);
+
+  // Links where a name made of the target's, the process id and a counter
+  // would put the temporary file.
+  const Path victim = target_dir.path() / "victim";
+  test::write_bytes(victim, "untouched");
+  for (int n = 0; n < 64; ++n)
+    std::filesystem::create_symlink(
+        victim, target_dir.path() / (".game.jar." + std::to_string(::getpid()) + "." + std::to_string(n) + ".part"));
+  ASSERT_TRUE(TransferToFile(served.url("/game.jar"), target_dir.path() / "game.jar").ok);
+  EXPECT_EQ(test::read_bytes(victim), "untouched");
+  EXPECT_EQ(test::read_bytes(target_dir.path() / "game.jar"), payload);
 }
 
 TEST_F(TransferTest, CancelStopsTheTransfer) {

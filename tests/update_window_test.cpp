@@ -53,7 +53,7 @@ class UpdateWindowTest : public ::testing::Test {
     });
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
-    ASSERT_TRUE(test::make_zip(served.folder.path() / "pkg/current.zip", {{".minecraft/mods/整合.jar", "mod"}}));
+    test::make_zip(served.folder.path() / "pkg/current.zip", {{".minecraft/mods/整合.jar", "mod"}});
     served.add("update/briskletnew/gameupdate.ini",
                utf8_to_gb18030("1.6.4|整合亅包|说明|" + served.url("/pkg/current.zip?delay=200") +
                                "@\r\n1.4.7|工业|旧版|" + served.url("/pkg/legacy.zip") + "@\r\n1.2|短@\r\n"));
@@ -231,4 +231,15 @@ TEST_F(UpdateWindowTest, ClosingTheWindowDuringALoadIsHarmless) {
     return test::thread_count() <= threads_before;
   }));
   play([&](const UpdateWindow& u) { EXPECT_EQ(tk::item_count(u.list), 3); });
+}
+
+TEST_F(UpdateWindowTest, TheSoundFileButtonFetchesTheSoundIndexOverTheWindow) {
+  served.add("vendor/Minecraft.Download/indexes/legacy.json", R"({"objects":{}})");
+  std::vector<std::string> windows;
+  for (int i = 0; i < 2; ++i) tk::driver::when_shown("更新资源", [&](tk::WindowId) { windows.push_back("更新资源"); });
+  play([&](const UpdateWindow& u) { tk::driver::click(tk::driver::find_control(u.window, "更新声音文件")); });
+  EXPECT_EQ(requests_for("/update//briskletnew/assets"), 1);
+  EXPECT_EQ(requests_for("/vendor/Minecraft.Download/indexes/legacy.json"), 1);
+  EXPECT_EQ(test::read_bytes(asset_index_file("legacy")), R"({"objects":{}})");
+  EXPECT_EQ(windows.size(), 2u);  // the index's Download window, then the empty batch
 }

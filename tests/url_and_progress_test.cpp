@@ -22,14 +22,32 @@ TEST(UrlParts, SplitsAsTheLauncherAlwaysHas) {
       {"HTTPS://secure.example:8443", "secure.example", 8443, "/"},
       {"http://127.0.0.1:5000/update//briskletnew/checkversion", "127.0.0.1", 5000,
        "/update//briskletnew/checkversion"},
+      // The host's name elsewhere in the address, user info, IPv6, a query
+      // right after the host, dot segments.
+      {"http://h/file.jar", "h", 80, "/file.jar"},
+      {"http://user:pw@Host.example/x", "host.example", 80, "/x"},
+      {"http://[::1]:8080/a", "[::1]", 8080, "/a"},
+      {"http://example.com?x=/y", "example.com", 80, "/?x=/y"},
+      {"http://h/a/../b#part", "h", 80, "/a/../b"},
+      {"alpha:81/x", "alpha", 81, "/x"},
+      {"%3232", "0.0.0.232", 80, "/"},  // decoded, then read as an IPv4 number, as the client does
+      // Nothing to fetch from.
+      {"ftp://files.example/x", "", 0, ""},
+      {"http://h:99999/x", "", 0, ""},
+      {"http://h:00/x", "", 0, ""},
+      {"http://h/a b", "", 0, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UrlHost(c.url), c.host) << c.url;
     EXPECT_EQ(UrlPort(c.url), c.port) << c.url;
     EXPECT_EQ(UrlPath(c.url), c.path) << c.url;
   }
-  EXPECT_EQ(UrlForClient("alpha/dir"), "http://alpha:80/dir");
-  EXPECT_EQ(UrlForClient("https://a.example/x"), "https://a.example:443/x");
+  EXPECT_EQ(UrlForClient("alpha/dir"), "http://alpha/dir");
+  EXPECT_EQ(UrlForClient("https://a.example/x"), "https://a.example/x");
+  EXPECT_EQ(UrlForClient("http://user:pw@h//a/../b?q=1#part"), "http://user:pw@h//a/../b?q=1");
+  EXPECT_EQ(UrlForClient("ftp://files.example/x"), "");
+  EXPECT_TRUE(UrlIsHttps("HTTPS://a.example/"));
+  EXPECT_FALSE(UrlIsHttps("http://https.example/"));
 }
 
 TEST(DownloadProgress, LabelsAndBar) {

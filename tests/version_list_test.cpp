@@ -21,6 +21,7 @@ class VersionListTest : public ::testing::Test {
   void SetUp() override {
     settings::write(settings::first_run, "假");
     entry.check_for_update = {};  // no update server here
+    test::make_start_folders();
   }
   void TearDown() override { tk::driver::reset(); }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "toolkit/picture.h"
+#include "toolkit/posted_writes.h"
 #include "toolkit/toolkit.h"
 
 namespace tk {
@@ -85,6 +86,7 @@ void post(std::function<void()> fn) {
 
 void run_on_ui(const std::function<void()>& fn) {
   if (on_ui_thread()) {
+    apply_posted_writes();
     fn();
     return;
   }
@@ -97,6 +99,7 @@ void run_on_ui(const std::function<void()>& fn) {
   QMetaObject::invokeMethod(
       application,
       [&] {
+        apply_posted_writes();  // the caller's own earlier writes come first
         fn();
         std::lock_guard guard(lock);
         done = true;

@@ -13,30 +13,52 @@ PaintedLabel::PaintedLabel(QWidget* parent, const QString& text, QColor color, A
 }
 
 void PaintedLabel::set_text(const QString& text) {
+  if (text == text_) return;
   text_ = text;
-  update();
+  update();  // its window paints at most once a screen frame
 }
 
 void PaintedLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
   QFont f = font();
   if (link_ && hovered_) f.setUnderline(true);
+  QColor color = isEnabled() ? color_ : QColor(128, 128, 128);
+  // A text too long for the label keeps its beginning and its end.
+  const QString shown = QFontMetrics(f).elidedText(text_, Qt::ElideMiddle, width());
+  if (effect_ == Effect::none) {
+    draw_text(p, f, shown, color);
+    return;
+  }
+  // Outlines and halos are costly to draw (the glyphs as curves): drawn once
+  // into a picture, then blitted while the label stays as it is.
+  const qreal ratio = devicePixelRatioF();
+  const QString key = shown + QChar(0) + color.name(QColor::HexArgb) + QChar(0) + f.key() + QChar(0) +
+                      QString::number(width()) + 'x' + QString::number(height()) + '@' + QString::number(ratio);
+  if (key != drawn_key_) {
+    drawn_ = QPixmap(size() * ratio);
+    drawn_.setDevicePixelRatio(ratio);
+    drawn_.fill(Qt::transparent);
+    QPainter cache(&drawn_);
+    draw_text(cache, f, shown, color);
+    drawn_key_ = key;
+  }
+  p.drawPixmap(0, 0, drawn_);
+}
+
+void PaintedLabel::draw_text(QPainter& p, const QFont& f, const QString& shown, QColor color) const {
+  p.setRenderHint(QPainter::Antialiasing);
   p.setFont(f);
   const int flags = Qt::AlignVCenter | Qt::TextSingleLine |
                     (align_ == Align::centre  ? Qt::AlignHCenter
                      : align_ == Align::right ? Qt::AlignRight
                                               : Qt::AlignLeft);
-  QColor color = isEnabled() ? color_ : QColor(128, 128, 128);
-  // A text too long for the label keeps its beginning and its end.
-  QFontMetrics m(f);
-  const QString shown = m.elidedText(text_, Qt::ElideMiddle, width());
   if (effect_ == Effect::none) {
     p.setPen(color);
     p.drawText(rect(), flags, shown);
     return;
   }
   // Halo and outline: the glyphs' path stroked in white under the text.
+  QFontMetrics m(f);
   QRect box = m.boundingRect(rect(), flags, shown);
   QPainterPath path;
   path.addText(box.left(), box.top() + m.ascent(), f, shown);

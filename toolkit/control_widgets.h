@@ -11,7 +11,9 @@
 
 namespace tk {
 
-// A text label drawn with an optional halo or outline, or a link label.
+// A text label drawn with an optional halo or outline, or a link label. It
+// keeps its outlined text as a picture, so an unchanged label repaints as a
+// blit.
 class PaintedLabel : public QWidget {
   Q_OBJECT
  public:
@@ -25,12 +27,16 @@ class PaintedLabel : public QWidget {
   void leaveEvent(QEvent*) override;
 
  private:
+  void draw_text(QPainter& p, const QFont& f, const QString& shown, QColor color) const;
+
   QString text_;
   QColor color_;
   Align align_;
   Effect effect_;
   bool link_;
   bool hovered_ = false;
+  QPixmap drawn_;      // the outlined or haloed text as last drawn
+  QString drawn_key_;  // what drawn_ shows
 };
 
 // A button drawn as its picture; its on state is shown by a bright rim.

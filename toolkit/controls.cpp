@@ -15,6 +15,7 @@
 #include "toolkit/control_widgets.h"
 #include "toolkit/frame_window.h"
 #include "toolkit/picture.h"
+#include "toolkit/posted_writes.h"
 #include "toolkit/registry.h"
 
 namespace tk {
@@ -78,6 +79,7 @@ ControlId add_control(WindowId window, Rect r, ControlKind kind, const Style& st
     widget->setFont(font_of(style));
     if (style.color) widget->setStyleSheet(QString("color: %1;").arg(to_qcolor(style.color).name()));
     widget->show();
+    w->control_added(widget);
     ControlId id = register_control(window, widget, kind);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       QObject::connect(button, &QAbstractButton::clicked, w, [w, button] { w->report_click(button); });
@@ -86,6 +88,21 @@ ControlId add_control(WindowId window, Rect r, ControlKind kind, const Style& st
     }
     return id;
   });
+}
+
+// A write to a control of type W: done at once on the UI thread, posted from
+// a worker. `f` is copied: the worker may be gone when it runs.
+template <typename W, typename F>
+void write(ControlId id, Property property, F f) {
+  auto apply = [id, f] {
+    if (W* widget = qobject_cast<W*>(find_widget(id))) f(widget);
+  };
+  if (on_ui_thread()) {
+    apply_posted_writes();
+    apply();
+  } else {
+    post_write(id, property, std::move(apply));
+  }
 }
 
 QColor label_color(const Style& style) { return style.color ? to_qcolor(style.color) : QColor(Qt::black); }
@@ -145,7 +162,7 @@ ControlId add_link(WindowId window, Rect r, const std::string& text, const std::
 }
 
 void set_link_target(ControlId link, const std::string& target) {
-  on_ui([&] {
+  write<QWidget>(link, Property::link_target, [link, target](QWidget*) {
     if (ControlEntry* entry = find_control_entry(link)) entry->link_target = target;
   });
 }
@@ -203,19 +220,19 @@ ControlId add_web_view(WindowId window, Rect r, const std::string& address) {
 }
 
 void set_enabled(ControlId c, bool enabled) {
-  with_widget<QWidget>(c, [&](QWidget* w) { w->setEnabled(enabled); });
+  write<QWidget>(c, Property::enabled, [enabled](QWidget* w) { w->setEnabled(enabled); });
 }
 bool is_enabled(ControlId c) {
   return with_widget<QWidget>(c, [](QWidget* w) { return w->isEnabled(); });
 }
 void set_visible(ControlId c, bool visible) {
-  with_widget<QWidget>(c, [&](QWidget* w) { w->setVisible(visible); });
+  write<QWidget>(c, Property::visible, [visible](QWidget* w) { w->setVisible(visible); });
 }
 bool is_visible(ControlId c) {
   return with_widget<QWidget>(c, [](QWidget* w) { return w->isVisible(); });
 }
 void redraw(ControlId c) {
-  with_widget<QWidget>(c, [](QWidget* w) { w->update(); });
+  write<QWidget>(c, Property::redraw, [](QWidget* w) { w->update(); });
 }
 
 Rect geometry(ControlId c) {
@@ -237,7 +254,7 @@ std::string text(ControlId c) {
 }
 
 void set_text(ControlId c, const std::string& value) {
-  with_widget<QWidget>(c, [&](QWidget* w) {
+  write<QWidget>(c, Property::text, [value](QWidget* w) {
     QString t = QString::fromStdString(value);
     if (auto* l = qobject_cast<PaintedLabel*>(w))
       l->set_text(t);
@@ -255,7 +272,7 @@ bool is_checked(ControlId c) {
 }
 
 void set_checked(ControlId c, bool checked) {
-  with_widget<QAbstractButton>(c, [&](QAbstractButton* b) {
+  write<QAbstractButton>(c, Property::checked, [checked](QAbstractButton* b) {
     if (!b->isCheckable()) return;
     if (auto* radio = qobject_cast<QRadioButton*>(b); radio && checked && b->group()) {
       for (QAbstractButton* other : b->group()->buttons())
@@ -266,7 +283,7 @@ void set_checked(ControlId c, bool checked) {
 }
 
 void add_item(ControlId c, const std::string& item) {
-  with_widget<QComboBox>(c, [&](QComboBox* d) {
+  write<QComboBox>(c, Property::ordered, [item](QComboBox* d) {
     // Adding to an empty list selects nothing until told to.
     d->addItem(QString::fromStdString(item));
     if (d->count() == 1) d->setCurrentIndex(-1);
@@ -274,7 +291,7 @@ void add_item(ControlId c, const std::string& item) {
 }
 
 void clear_items(ControlId c) {
-  with_widget<QWidget>(c, [](QWidget* w) {
+  write<QWidget>(c, Property::ordered, [](QWidget* w) {
     if (auto* d = qobject_cast<QComboBox*>(w))
       d->clear();
     else if (auto* l = qobject_cast<QTreeWidget*>(w))
@@ -304,7 +321,7 @@ int selected_index(ControlId c) {
 }
 
 void set_selected_index(ControlId c, int index) {
-  with_widget<QWidget>(c, [&](QWidget* w) {
+  write<QWidget>(c, Property::ordered, [index](QWidget* w) {
     if (auto* d = qobject_cast<QComboBox*>(w)) {
       d->setCurrentIndex(index >= 1 && index <= d->count() ? index - 1 : -1);
     } else if (auto* l = qobject_cast<QTreeWidget*>(w)) {
@@ -320,11 +337,11 @@ void set_change_handler(ControlId c, std::function<void(int)> handler) {
 }
 
 void set_range(ControlId c, int minimum, int maximum) {
-  with_widget<QProgressBar>(c, [&](QProgressBar* b) { b->setRange(minimum, maximum); });
+  write<QProgressBar>(c, Property::ordered, [minimum, maximum](QProgressBar* b) { b->setRange(minimum, maximum); });
 }
 
 void set_position(ControlId c, int value) {
-  with_widget<QProgressBar>(c, [&](QProgressBar* b) { b->setValue(value); });
+  write<QProgressBar>(c, Property::position, [value](QProgressBar* b) { b->setValue(value); });
 }
 
 int position(ControlId c) {
@@ -332,7 +349,7 @@ int position(ControlId c) {
 }
 
 void set_busy(ControlId c, bool busy) {
-  with_widget<QProgressBar>(c, [&](QProgressBar* b) {
+  write<QProgressBar>(c, Property::ordered, [busy](QProgressBar* b) {
     if (busy) {
       b->setProperty("tk_range", QPoint(b->minimum(), b->maximum()));
       b->setRange(0, 0);
@@ -373,13 +390,13 @@ std::string cell(ControlId c, int row, int column) {
 }
 
 void set_cell(ControlId c, int row, int column, const std::string& value) {
-  with_widget<QTreeWidget>(c, [&](QTreeWidget* l) {
+  write<QTreeWidget>(c, Property::ordered, [row, column, value](QTreeWidget* l) {
     if (QTreeWidgetItem* item = l->topLevelItem(row - 1)) item->setText(column - 1, QString::fromStdString(value));
   });
 }
 
 void navigate(ControlId c, const std::string& address) {
-  with_widget<QWidget>(c, [&](QWidget* w) { navigate_web_view(w, address); });
+  write<QWidget>(c, Property::ordered, [address](QWidget* w) { navigate_web_view(w, address); });
 }
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #include "toolkit/frame_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QVariantAnimation>
 
 #include "toolkit/driver_hooks.h"
+#include "toolkit/posted_writes.h"
 #include "toolkit/registry.h"
 
 namespace tk {
@@ -44,22 +46,75 @@ void FrameWindow::set_frame(const QPixmap& background, QColor frame, int title_i
   update();
 }
 
+namespace {
+
+// Covers the window while it animates and shows the whole window's picture
+// scaled to the window's size of the moment. Its picture is drawn on its
+// first paint, so the controls added after the window was shown are in it.
+class AnimationCover : public QWidget {
+ public:
+  explicit AnimationCover(FrameWindow* window) : QWidget(window), window_(window) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (picture_.isNull()) picture_ = window_->full_picture();
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), picture_);
+  }
+
+ private:
+  FrameWindow* window_;
+  QPixmap picture_;
+};
+
+}  // namespace
+
 void FrameWindow::open_animated(int animation) {
+  // The first state is set before the window is shown, so the first frame
+  // the player sees is already the animation's.
+  if (animations_enabled) animate(animation, true);
   show();
   raise();
   activateWindow();
-  if (animations_enabled) animate(animation, true);
   driver::window_shown(id, windowTitle().toStdString());
 }
 
+void FrameWindow::control_added(QWidget* control) {
+  if (cover_) control->stackUnder(cover_);
+}
+
+QPixmap FrameWindow::full_picture() {
+  QPixmap picture(full_geometry_.size() * devicePixelRatioF());
+  picture.setDevicePixelRatio(devicePixelRatioF());
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  draw_frame(p, full_geometry_.size());
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child != cover_ && !child->isHidden()) child->render(&p, child->pos(), QRegion(), QWidget::DrawChildren);
+  return picture;
+}
+
 void FrameWindow::animate(int animation, bool opening) {
-  const QRect full = geometry();
+  // A window closed while it still opens shrinks from where it is.
+  double from = opening ? 0.0 : 1.0;
+  if (running_) {
+    from = running_->currentValue().toDouble();
+    running_->stop();
+  } else {
+    full_geometry_ = geometry();
+  }
+  const QRect full = full_geometry_;
+  delete cover_;
+  cover_ = new AnimationCover(this);
   auto* anim = new QVariantAnimation(this);
+  running_ = anim;
   anim->setDuration(animation_ms);
-  anim->setStartValue(opening ? 0.0 : 1.0);
+  anim->setStartValue(from);
   anim->setEndValue(opening ? 1.0 : 0.0);
-  connect(anim, &QVariantAnimation::valueChanged, this, [this, full, animation](const QVariant& v) {
-    double t = v.toDouble();
+  auto apply = [this, full, animation](double t) {
     setWindowOpacity(t);
     if (animation == 7) {  // grow from (or shrink to) the centre
       double s = 0.3 + 0.7 * t;
@@ -69,8 +124,14 @@ void FrameWindow::animate(int animation, bool opening) {
       setFixedSize(size);
       move(r.topLeft());
     }
-  });
+    cover_->setGeometry(rect());
+  };
+  apply(from);
+  cover_->show();
+  connect(anim, &QVariantAnimation::valueChanged, this, [apply](const QVariant& v) { apply(v.toDouble()); });
   connect(anim, &QVariantAnimation::finished, this, [this, full, opening] {
+    delete cover_;
+    cover_ = nullptr;
     setFixedSize(full.size());
     move(full.topLeft());
     setWindowOpacity(1.0);
@@ -112,7 +173,7 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
   request_close();
 }
 
-QRect FrameWindow::title_button_rect(TitleButton b) const {
+QRect FrameWindow::title_button_rect(TitleButton b, int window_width) const {
   int slot = 0;
   if (b == TitleButton::close)
     slot = 1;
@@ -120,7 +181,7 @@ QRect FrameWindow::title_button_rect(TitleButton b) const {
     slot = (title_items_ & title_close) ? 2 : 1;
   else if (b == TitleButton::minimise)
     slot = 1 + ((title_items_ & title_close) ? 1 : 0) + ((title_items_ & title_maximise) ? 1 : 0);
-  return QRect(width() - slot * title_button_w - 1, 1, title_button_w, title_button_h);
+  return QRect(window_width - slot * title_button_w - 1, 1, title_button_w, title_button_h);
 }
 
 FrameWindow::TitleButton FrameWindow::title_button_at(QPoint p) const {
@@ -128,22 +189,49 @@ FrameWindow::TitleButton FrameWindow::title_button_at(QPoint p) const {
                                                {TitleButton::maximise, title_maximise},
                                                {TitleButton::minimise, title_minimise}};
   for (auto [b, flag] : items)
-    if ((title_items_ & flag) && title_button_rect(b).contains(p)) return b;
+    if ((title_items_ & flag) && title_button_rect(b, width()).contains(p)) return b;
   return TitleButton::none;
 }
 
+bool FrameWindow::event(QEvent* e) {
+  if (e->type() == QEvent::UpdateRequest) {
+    // The window's dirty parts are painted together when the frame is due.
+    const qint64 wait = since_painted_.isValid() ? screen_frame_ms() - since_painted_.elapsed() : 0;
+    if (wait > 0) {
+      if (!paint_timer_) paint_timer_ = startTimer(int(wait), Qt::PreciseTimer);
+      return true;
+    }
+    since_painted_.start();
+  }
+  return QWidget::event(e);
+}
+
+void FrameWindow::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != paint_timer_) return QWidget::timerEvent(e);
+  killTimer(paint_timer_);
+  paint_timer_ = 0;
+  QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
 void FrameWindow::paintEvent(QPaintEvent*) {
+  if (cover_) return;  // the animation's picture hides the frame
   QPainter p(this);
+  draw_frame(p, size());
+}
+
+// The background picture, the frame line and the title-bar items, at `size`.
+void FrameWindow::draw_frame(QPainter& p, QSize size) {
+  const QRect area(QPoint(0, 0), size);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QRectF r = QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5);
   QPainterPath outline;
   outline.addRoundedRect(r, 4, 4);
   p.setClipPath(outline);
   if (!background_.isNull())
-    p.drawPixmap(rect(), background_);
+    p.drawPixmap(area, background_);
   else
-    p.fillRect(rect(), QColor(240, 240, 240, 235));
+    p.fillRect(area, QColor(240, 240, 240, 235));
   p.setClipping(false);
   p.setPen(QPen(frame_, 1));
   p.setBrush(Qt::NoBrush);
@@ -154,12 +242,12 @@ void FrameWindow::paintEvent(QPaintEvent*) {
     QFont f = font();
     f.setPixelSize(13);
     p.setFont(f);
-    p.drawText(QRect(10, 2, width() - 120, title_button_h), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+    p.drawText(QRect(10, 2, size.width() - 120, title_button_h), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
   }
   for (TitleButton b : {TitleButton::close, TitleButton::maximise, TitleButton::minimise}) {
     int flag = b == TitleButton::close ? title_close : b == TitleButton::maximise ? title_maximise : title_minimise;
     if (!(title_items_ & flag)) continue;
-    QRect br = title_button_rect(b);
+    QRect br = title_button_rect(b, size.width());
     if (hovered_ == b) p.fillRect(br, b == TitleButton::close ? QColor(232, 17, 35, 220) : QColor(255, 255, 255, 90));
     p.setPen(QPen(Qt::white, 1.6));
     QPointF c = QRectF(br).center();

@@ -1,8 +1,13 @@
 #pragma once
 // A frameless top-level window painted by the toolkit: background picture,
 // frame line, title-bar items, drag to move, opening and closing animations.
+// It paints at most once a screen frame, however often its controls change.
+#include <QElapsedTimer>
+#include <QPainter>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "toolkit/toolkit.h"
@@ -25,11 +30,17 @@ class FrameWindow : public QWidget {
   void request_close();
   // Reports a click on one of this window's controls.
   void report_click(QWidget* control);
+  // A control was added: it stays under a running animation's picture.
+  void control_added(QWidget* control);
+  // The whole window as it looks at full size, controls included.
+  QPixmap full_picture();
 
  signals:
   void gone();
 
  protected:
+  bool event(QEvent*) override;
+  void timerEvent(QTimerEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
@@ -40,10 +51,16 @@ class FrameWindow : public QWidget {
  private:
   enum class TitleButton { none, close, minimise, maximise };
   TitleButton title_button_at(QPoint p) const;
-  QRect title_button_rect(TitleButton b) const;
+  QRect title_button_rect(TitleButton b, int window_width) const;
   void animate(int animation, bool opening);
   void finish();
+  void draw_frame(QPainter& p, QSize size);
 
+  QElapsedTimer since_painted_;
+  int paint_timer_ = 0;
+  QPointer<QVariantAnimation> running_;  // the animation under way
+  QWidget* cover_ = nullptr;             // shows the window's picture scaled while it animates
+  QRect full_geometry_;                  // where the window is when no animation runs
   QPixmap background_;
   QColor frame_ = Qt::white;
   int title_items_ = 0;

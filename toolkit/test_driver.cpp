@@ -77,6 +77,10 @@ void disable_animations() {
   on_ui([] { animations_enabled = false; });
 }
 
+void enable_animations() {
+  on_ui([] { animations_enabled = true; });
+}
+
 void reset() {
   on_ui([] {
     boxes_scripted = false;

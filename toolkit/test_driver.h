@@ -25,8 +25,9 @@ std::vector<ShownMessageBox> shown_message_boxes();
 void set_next_file_dialog_result(const std::string& path);
 // Runs `fn` on the UI thread once a window with this title is shown.
 void when_shown(const std::string& title, std::function<void(WindowId)> fn);
-// Plays no animations, so windows open and close at once.
+// Plays no animations, so windows open and close at once; or plays them again.
 void disable_animations();
+void enable_animations();
 // Clears the script, the records and the pending hooks.
 void reset();
 

@@ -1,8 +1,14 @@
 #pragma once
 // The window toolkit: frameless, owner-drawn windows and their controls.
 //
-// Threads: every function may be called from any thread. Off the UI thread the
-// call is carried to the UI thread and waited for; on it, it runs directly.
+// Threads: every function may be called from any thread. On the UI thread it
+// runs directly. Off it, a function that returns a value, and every window
+// operation, is carried to the UI thread and waited for; a control write
+// marked "posted" below is queued and the worker goes on at once. Posted
+// writes reach the screen at most once a frame, several writes of one
+// property between two frames count as the last one, and any later waiting
+// call of the same thread sees them done (a worker that sets a label and then
+// reads it reads its own write). Order among one thread's writes holds.
 // Windows and controls are plain ids; an operation on an id whose window is
 // gone does nothing and returns an empty result (0, "", false), so a worker
 // that outlives its window is harmless. No Qt type appears here.
@@ -111,7 +117,7 @@ ControlId add_label(WindowId window, Rect r, const std::string& text, const Styl
 // A click opens `target` in the default web browser (an empty target opens nothing).
 ControlId add_link(WindowId window, Rect r, const std::string& text, const std::string& target,
                    const Style& style = {});
-void set_link_target(ControlId link, const std::string& target);
+void set_link_target(ControlId link, const std::string& target);  // posted
 ControlId add_edit(WindowId window, Rect r, const std::string& text, bool masked = false, const Style& style = {});
 ControlId add_drop_down(WindowId window, Rect r, const Style& style = {});
 ControlId add_progress_bar(WindowId window, Rect r, int minimum = 0, int maximum = 100);
@@ -123,7 +129,7 @@ ControlId add_list_view(WindowId window, Rect r, const std::vector<Column>& colu
 // Created on first use of a web view, so start-up does not load the browser engine.
 ControlId add_web_view(WindowId window, Rect r, const std::string& address);
 
-// Any control.
+// Any control. The setters and redraw are posted.
 void set_enabled(ControlId control, bool enabled);
 bool is_enabled(ControlId control);
 void set_visible(ControlId control, bool visible);
@@ -135,9 +141,10 @@ Rect geometry(ControlId control);
 
 // Check box, radio button, image toggle.
 bool is_checked(ControlId control);
-void set_checked(ControlId control, bool checked);
+void set_checked(ControlId control, bool checked);  // posted
 
 // Drop-down list and list view: index of the selected item or row, from 1; 0: none.
+// add_item, clear_items and set_selected_index are posted.
 void add_item(ControlId drop_down, const std::string& text);
 void clear_items(ControlId control);
 int item_count(ControlId control);
@@ -148,7 +155,7 @@ void set_selected_index(ControlId control, int index);
 // Called with the new index when the player changes the selection.
 void set_change_handler(ControlId control, std::function<void(int index)> handler);
 
-// Progress bar.
+// Progress bar. set_range, set_position and set_busy are posted.
 void set_range(ControlId bar, int minimum, int maximum);
 void set_position(ControlId bar, int position);
 int position(ControlId bar);
@@ -161,10 +168,10 @@ int add_row(ControlId list, const std::vector<std::string>& cells);
 // a row at a time from a worker costs a hand-over each. Returns the row count.
 int add_rows(ControlId list, const std::vector<std::vector<std::string>>& rows);
 std::string cell(ControlId list, int row, int column);
-void set_cell(ControlId list, int row, int column, const std::string& text);
+void set_cell(ControlId list, int row, int column, const std::string& text);  // posted
 
 // Web view.
-void navigate(ControlId web_view, const std::string& address);
+void navigate(ControlId web_view, const std::string& address);  // posted
 
 // --- Message boxes and file dialogs --------------------------------------
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the demo need.
 # Idempotent: packages already present are not fetched again.
+# Usage: tools/setup.sh [fuzz]   (fuzz: also clang and its fuzzer runtime)
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,16 @@ packages=(
   dbus dbus-x11 gnome-keyring libsecret-tools
   openjdk-17-jdk-headless openjdk-17-jre python3 curl unzip aria2 openssl
 )
+
+for group in "$@"; do
+  case $group in
+    fuzz) packages+=(clang libclang-rt-dev llvm) ;;  # llvm: the symbolizer for readable crash reports
+    *)
+      echo "unknown package group: $group" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

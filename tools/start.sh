@@ -16,7 +16,7 @@ port=${DEMO_PORT:-18420}
 launcher=""; xvfb=""
 update_key=$(bash tools/demo/demo_update.sh key build-demo)
 cmake -S . -B build-demo -G Ninja -DBRISKLET_DEV_BASE="http://127.0.0.1:$port" -DBRISKLET_UPDATE_PUBLIC_KEY="$update_key"
-cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server demo_game
+cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server demo_game demo_refresh_data
 [ "${DEMO_UPDATE:-}" != 1 ] || cmake --build build-demo --target brisklet_next
 
 # What the server offers: the demo data, with the demo game as a library.
@@ -25,7 +25,11 @@ rm -rf "$served"
 cp -r "$root/tools/demo" "$served"
 mkdir -p "$served/libraries/brisklet/demo/demo-lib/1.0"
 cp build-demo/tools/demo/demo-game.jar "$served/libraries/brisklet/demo/demo-lib/1.0/demo-lib-1.0.jar"
+# A second demo version in the modern manifest form, all of its files served.
+python3 tools/demo/modern_version.py "$served" "$port" build-demo/tools/demo/demo-game.jar "$root/build-demo/Demo-Modern.json"
 [ "${DEMO_UPDATE:-}" != 1 ] || bash tools/demo/demo_update.sh offer build-demo "$served" "$port"
+# The start-time downloads: natives, background pictures, sound files.
+cp -r build-demo/tools/demo/refresh/. "$served/"
 
 bash tools/demo/make_update_data.sh "$served" "http://127.0.0.1:$port" build-demo/tools/demo/demo-game.jar "$root/run"
 
@@ -44,6 +48,8 @@ cd "$run"
 mkdir -p ".minecraft/versions/Demo"
 cp "$root/tools/demo/Demo.json" ".minecraft/versions/Demo/Demo.json"
 cp "$root/build-demo/tools/demo/demo-game.jar" ".minecraft/versions/Demo/Demo.jar"
+mkdir -p ".minecraft/versions/Demo-Modern"
+cp "$root/build-demo/Demo-Modern.json" ".minecraft/versions/Demo-Modern/Demo-Modern.json"
 if [ "$old_install" = 1 ]; then
   bash "$root/tools/demo/old_install.sh" "$root/build-demo/tools/demo/demo-game.jar" .minecraft/bin
 fi

@@ -9,6 +9,7 @@
 #include "downloads/http_fetch.h"
 #include "updates/catalogue.h"
 #include "updates/official_versions.h"
+#include "updates/sound_files.h"
 
 namespace brisklet {
 namespace {
@@ -136,6 +137,7 @@ void on_click(const Shared& u, tk::ControlId control) {
       install_selected_package(*u);
     return;
   }
+  if (control == u->sounds) return RefreshSoundFiles(u->window, u->addresses);
   for (size_t i = 0; i < u->modes.size(); ++i)
     if (control == u->modes[i]) start_load(u, Mode(i));
 }

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   QWidget window;
   window.resize(720, 450);
   window.setWindowTitle("bare");
-  watch_first_paint([] { qApp->quit(); });
+  watch_first_frame([] { qApp->quit(); });
   window.show();
   return app.exec();
 }

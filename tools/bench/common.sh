@@ -8,7 +8,7 @@ cd "$root"
 build_bench() {
   bash tools/setup.sh >/dev/null
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build-bench --target "$@" >/dev/null
+  cmake --build build-bench -j2 --target "$@" >/dev/null
 }
 
 # start_dev_server FOLDER: serves FOLDER on a free port of 127.0.0.1; sets

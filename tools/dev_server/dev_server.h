@@ -1,11 +1,17 @@
 #pragma once
 // A real HTTP/1.1 server on 127.0.0.1 for the tests and the demo. It serves the
 // files of one folder with keep-alive and real lengths, answers routes that a
-// test adds, and injects faults when the query asks for them:
+// test adds, and injects faults when the query asks for them, on files and
+// routes alike:
 //   ?nolength=1   no Content-Length (chunked)
 //   ?status=N     status N with a small error page
+//   ?forbidden=1  403 with the authentication service's JSON error
 //   ?cut=N        the full length announced, the connection closed after N bytes
 //   ?slow=MS      MS of silence before each 16 KB chunk
+//   ?trickle=1    one byte a second, no length announced (keep such bodies short:
+//                 the answer ends with its body, or when the client leaves)
+//   ?endless=1    a body without end, until the client leaves (the server
+//                 gives up by itself after 256 MB or a minute)
 //   ?delay=MS     MS before the answer begins
 //   /redirect?to=PATH   302 to PATH
 #include <functional>

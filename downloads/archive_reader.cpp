@@ -1,0 +1,120 @@
+#include "downloads/archive_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+namespace brisklet {
+namespace {
+
+constexpr size_t buffer_size = 256 * 1024;
+
+// A piece of the archive held in memory.
+struct Window {
+  uint64_t start = 0;  // archive offset of data[0]
+  size_t length = 0;   // valid bytes
+  std::vector<char> data = std::vector<char>(buffer_size);
+  bool holds(uint64_t position) const { return position >= start && position < start + length; }
+};
+
+// Two windows: minizip walks the central directory at the archive's end and
+// the entries' data from its start, one entry at a time, so one window
+// follows each and neither is refilled for the other.
+struct Reader {
+  int fd = -1;
+  uint64_t size = 0;      // of the archive
+  uint64_t position = 0;  // where the next read starts
+  Window windows[2];
+  int last_used = 0;
+  bool failed = false;
+};
+
+voidpf open_file(voidpf, const void* path, int mode) {
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+  int fd = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    if (fd >= 0) ::close(fd);
+    return nullptr;
+  }
+  auto* reader = new Reader;
+  reader->fd = fd;
+  reader->size = uint64_t(st.st_size);
+  return reader;
+}
+
+uLong read_file(voidpf, voidpf stream, void* out, uLong size) {
+  auto* r = static_cast<Reader*>(stream);
+  auto* to = static_cast<char*>(out);
+  uLong done = 0;
+  while (done < size) {
+    int w = r->windows[0].holds(r->position) ? 0 : r->windows[1].holds(r->position) ? 1 : -1;
+    if (w >= 0) {
+      Window& window = r->windows[w];
+      const size_t at = size_t(r->position - window.start);
+      const size_t n = std::min<size_t>(size - done, window.length - at);
+      std::memcpy(to + done, window.data.data() + at, n);
+      done += n;
+      r->position += n;
+      r->last_used = w;
+      continue;
+    }
+    if (size - done >= buffer_size) {  // large reads bypass the windows
+      const ssize_t n = ::pread(r->fd, to + done, size - done, off_t(r->position));
+      if (n < 0) r->failed = true;
+      if (n <= 0) break;
+      done += uLong(n);
+      r->position += uint64_t(n);
+      continue;
+    }
+    Window& refill = r->windows[1 - r->last_used];
+    const ssize_t n = ::pread(r->fd, refill.data.data(), buffer_size, off_t(r->position));
+    if (n < 0) r->failed = true;
+    if (n <= 0) break;
+    refill.start = r->position;
+    refill.length = size_t(n);
+  }
+  return done;
+}
+
+uLong write_file(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T tell_file(voidpf, voidpf stream) { return static_cast<Reader*>(stream)->position; }
+
+long seek_file(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* r = static_cast<Reader*>(stream);
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+      r->position = offset;
+      return 0;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      r->position += offset;
+      return 0;
+    case ZLIB_FILEFUNC_SEEK_END:
+      r->position = r->size + offset;
+      return 0;
+  }
+  return -1;
+}
+
+int close_file(voidpf, voidpf stream) {
+  auto* r = static_cast<Reader*>(stream);
+  int rc = ::close(r->fd);
+  delete r;
+  return rc;
+}
+
+int test_error(voidpf, voidpf stream) { return static_cast<Reader*>(stream)->failed ? 1 : 0; }
+
+}  // namespace
+
+unzFile open_archive(const Path& archive) {
+  zlib_filefunc64_def functions{open_file, read_file,  write_file, tell_file,
+                                seek_file, close_file, test_error, nullptr};
+  return unzOpen2_64(archive.c_str(), &functions);
+}
+
+}  // namespace brisklet

@@ -1,0 +1,128 @@
+#include "launch/java_version.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "base/file_io.h"
+
+extern char** environ;
+
+namespace brisklet {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A Java that prints nothing in this time is taken as unknown.
+constexpr int version_answer_ms = 10000;
+
+std::string real_path(const fs::path& file) {
+  std::error_code ec;
+  fs::path resolved = fs::canonical(file, ec);
+  return ec ? std::string() : resolved.string();
+}
+
+// What `java -version` writes to its error stream.
+std::string version_output(const std::string& java_path) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  std::string program = java_path, option = "-version";
+  char* argv[] = {program.data(), option.data(), nullptr};
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(version_answer_ms);
+  for (char buffer[4096]; started && out.size() < 65536;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    pollfd p{fds[0], POLLIN, 0};
+    if (left <= 0 || ::poll(&p, 1, int(left)) <= 0) break;
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, size_t(n));
+  }
+  ::close(fds[0]);
+  if (started) {
+    ::kill(pid, SIGKILL);  // harmless when it has ended; ends one that hangs
+    ::waitpid(pid, nullptr, 0);
+  }
+  return out;
+}
+
+}  // namespace
+
+int major_of_version_text(const std::string& text) {
+  for (const char* key : {"JAVA_VERSION=\"", "version \""}) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) continue;
+    const char* p = text.c_str() + at + std::string_view(key).size();
+    char* end = nullptr;
+    long major = std::strtol(p, &end, 10);
+    if (end == p) return 0;
+    if (major == 1 && *end == '.') major = std::strtol(end + 1, nullptr, 10);  // "1.8.0_392" is Java 8
+    return major > 0 && major < 1000 ? int(major) : 0;
+  }
+  return 0;
+}
+
+int java_major_version(const std::string& java_path) {
+  const std::string java = real_path(java_path);
+  if (java.empty()) return 0;
+  const fs::path home = fs::path(java).parent_path().parent_path();
+  if (auto release = read_file(home / "release")) return major_of_version_text(*release);
+  return major_of_version_text(version_output(java));
+}
+
+std::vector<std::string> installed_javas() {
+  std::vector<fs::path> candidates;
+  if (const char* home = std::getenv("JAVA_HOME"); home && *home) candidates.push_back(fs::path(home) / "bin" / "java");
+  if (const char* path = std::getenv("PATH"))
+    for (std::string_view rest = path; !rest.empty();) {
+      const size_t colon = rest.find(':');
+      const std::string_view folder = rest.substr(0, colon);
+      if (!folder.empty()) candidates.push_back(fs::path(folder) / "java");
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/usr/lib/jvm", ec))
+    candidates.push_back(entry.path() / "bin" / "java");
+  std::vector<std::string> found;
+  std::set<std::string> seen;
+  for (const fs::path& candidate : candidates) {
+    const std::string real = real_path(candidate);
+    if (!real.empty() && ::access(real.c_str(), X_OK) == 0 && seen.insert(real).second) found.push_back(real);
+  }
+  return found;
+}
+
+std::optional<JavaOffer> java_for(int required) {
+  std::optional<JavaOffer> best;
+  for (const std::string& java : installed_javas()) {
+    const int major = java_major_version(java);
+    if (major >= required && (!best || major < best->major)) best = JavaOffer{java, major};
+  }
+  return best;
+}
+
+std::string java_too_old_text(int required, int found, const std::optional<JavaOffer>& offer) {
+  std::string text = "此游戏版本需要Java " + std::to_string(required) + "或更新的版本,当前设置的Java版本为" +
+                     std::to_string(found) + "。";
+  if (!offer) return text + "\r\n请安装Java " + std::to_string(required) + "后在设置中选择它。";
+  return text + "\r\n已找到Java " + std::to_string(offer->major) + ":" + offer->path + "\r\n是否改用它启动游戏?";
+}
+
+}  // namespace brisklet

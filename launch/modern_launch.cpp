@@ -1,0 +1,73 @@
+#include "launch/modern_launch.h"
+
+#include "downloads/batch_window.h"
+#include "launch/modern_libraries.h"
+#include "launch/version_assets.h"
+#include "launch/version_files.h"
+#include "launch/version_natives.h"
+
+namespace brisklet {
+namespace {
+
+void fetch(const std::vector<RequiredFile>& files, BatchKind kind, const Addresses& addresses, tk::WindowId owner) {
+  DownloadList list;
+  list.own_addresses = true;
+  for (const RequiredFile& file : files) {
+    list.names.push_back(file.target.lexically_relative(game_dir()).string());
+    list.urls.push_back(file.url);
+    list.sha1s.push_back(file.sha1.empty() ? std::vector<std::string>{} : std::vector<std::string>{file.sha1});
+  }
+  tk::set_window_enabled(owner, false);
+  BatchDownload(owner, list, game_dir(), kind, addresses);
+  tk::set_window_enabled(owner, true);
+}
+
+std::vector<RequiredFile> files_of(const LibraryPlan& plan, const VersionFiles& files) {
+  std::vector<RequiredFile> all = plan.class_path;
+  for (const NativeArchive& native : plan.natives) all.push_back(native.file);
+  for (const auto* file : {&files.game_jar, &files.log_config, &files.asset_index})
+    if (*file) all.push_back(**file);
+  return all;
+}
+
+// True when every asset object is in place and copied where the index asks.
+bool assets_ready(const VersionFiles& files, const Path& game_directory, const Addresses& addresses,
+                  tk::WindowId owner) {
+  if (!files.asset_index) return true;
+  const std::string& sha1 = files.asset_index->sha1;
+  if (assets_known_complete(files.asset_index_id, sha1)) return true;
+  const AssetIndex index = read_asset_index(files.asset_index->target);
+  if (!index.readable) return false;
+  const std::vector<RequiredFile> missing = objects_to_fetch(index, addresses);
+  if (!missing.empty()) {
+    fetch(missing, BatchKind::asset, addresses, owner);
+    return false;
+  }
+  if (!place_by_name_copies(index, files.asset_index_id, game_directory)) return false;
+  mark_assets_complete(files.asset_index_id, sha1);
+  return true;
+}
+
+}  // namespace
+
+std::optional<ModernLaunchInfo> resolve_modern_manifest(const std::string& name, Json profile,
+                                                        const Path& game_directory, const Addresses& addresses,
+                                                        tk::WindowId owner) {
+  const VersionFiles files = version_files(profile, name);
+  if (files.broken) {
+    tk::message_box({owner, "版本文件有误,无法启动游戏", "警告", tk::Buttons::ok, {}, 1, tk::Icon::none});
+    return std::nullopt;
+  }
+  const LibraryPlan plan = plan_libraries(profile, this_platform(), addresses);
+  const std::vector<RequiredFile> missing = files_to_fetch(files_of(plan, files));
+  if (!missing.empty()) {
+    fetch(missing, BatchKind::library, addresses, owner);
+    assets_ready(files, game_directory, addresses, owner);  // the index may have just arrived
+    return std::nullopt;
+  }
+  if (!assets_ready(files, game_directory, addresses, owner)) return std::nullopt;
+  refresh_version_natives(name, plan.natives);
+  return modern_launch_info(name, std::move(profile), plan, files);
+}
+
+}  // namespace brisklet

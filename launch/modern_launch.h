@@ -1,0 +1,23 @@
+#pragma once
+// A modern version made ready to start: its libraries, game jar, logging
+// configuration, asset index and objects in place, its natives extracted.
+#include <optional>
+#include <string>
+
+#include "base/addresses.h"
+#include "launch/modern_command.h"
+#include "toolkit/toolkit.h"
+
+namespace brisklet {
+
+// The start's inputs, or nothing ("不启动") when files had to be fetched: the
+// missing ones go to one batch (SHA-1 verified), then the asset objects the
+// index names to another, with `owner` disabled meanwhile; the player starts
+// again once they are in place. Present files are checked by size only.
+// `game_directory` receives the by-name asset copies of an index that maps
+// to resources.
+std::optional<ModernLaunchInfo> resolve_modern_manifest(const std::string& name, Json profile,
+                                                        const Path& game_directory, const Addresses& addresses,
+                                                        tk::WindowId owner);
+
+}  // namespace brisklet

@@ -1,0 +1,112 @@
+#include "launch/modern_libraries.h"
+
+#include <algorithm>
+#include <set>
+
+#include "launch/json_members.h"
+#include "launch/placeholder_fill.h"
+
+namespace brisklet {
+namespace {
+
+std::vector<std::string> colon_parts(const std::string& name) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t end; (end = name.find(':', start)) != std::string::npos; start = end + 1)
+    parts.push_back(name.substr(start, end - start));
+  parts.push_back(name.substr(start));
+  return parts;
+}
+
+// A `downloads` entry ({path, url, sha1, size}) as a file below .minecraft.
+std::optional<RequiredFile> download_entry(const Json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  const std::string path = text_member(entry, "path");
+  if (!is_confined_path(path)) return std::nullopt;
+  return RequiredFile{libraries_dir() / path, text_member(entry, "url"), text_member(entry, "sha1"),
+                      size_member(entry)};
+}
+
+// A library named only by its coordinates, from its repository.
+std::optional<RequiredFile> repository_entry(const Json& library, const std::string& name, const Addresses& addresses) {
+  const std::string path = maven_path(name);
+  if (!is_confined_path(path)) return std::nullopt;
+  std::string base = text_member(library, "url");
+  if (base.empty()) base = addresses.libraries + "/";
+  if (base.back() != '/') base += '/';
+  return RequiredFile{libraries_dir() / path, base + path, "", -1};
+}
+
+std::string with_classifier(const std::string& name, const std::string& classifier) {
+  const std::vector<std::string> parts = colon_parts(name);
+  return parts.size() < 3 ? std::string() : parts[0] + ":" + parts[1] + ":" + parts[2] + ":" + classifier;
+}
+
+std::vector<std::string> exclusions(const Json& library) {
+  std::vector<std::string> out;
+  auto extract = library.find("extract");
+  if (extract == library.end() || !extract->is_object()) return out;
+  auto exclude = extract->find("exclude");
+  if (exclude == extract->end() || !exclude->is_array()) return out;
+  for (const Json& prefix : *exclude)
+    if (prefix.is_string()) out.push_back(prefix.get<std::string>());
+  return out;
+}
+
+bool names_natives(const std::string& name) {
+  const std::vector<std::string> parts = colon_parts(name);
+  return parts.size() >= 4 && parts[3].rfind("natives-", 0) == 0;
+}
+
+// The archive the `natives` map names for Linux, or nothing.
+std::optional<RequiredFile> native_classifier(const Json& library, const std::string& name, const Platform& platform,
+                                              const Addresses& addresses) {
+  const std::string classifier_template = text_member(member(library, "natives"), "linux");
+  if (classifier_template.empty()) return std::nullopt;
+  const std::string bits = platform.arch == "x86" ? "32" : "64";
+  const std::string classifier = fill_placeholders_once(classifier_template, {{"arch", bits}});
+  const Json& downloads = member(library, "downloads");
+  if (member(downloads, "classifiers").is_object())
+    return download_entry(member(member(downloads, "classifiers"), classifier.c_str()));
+  return repository_entry(library, with_classifier(name, classifier), addresses);
+}
+
+}  // namespace
+
+std::string maven_path(const std::string& name) {
+  const std::vector<std::string> parts = colon_parts(name);
+  if (parts.size() < 3) return {};
+  std::string group = parts[0];
+  std::replace(group.begin(), group.end(), '.', '/');
+  std::string file = parts[1] + "-" + parts[2];
+  for (size_t i = 3; i < parts.size(); ++i) file += "-" + parts[i];
+  return group + "/" + parts[1] + "/" + parts[2] + "/" + file + ".jar";
+}
+
+LibraryPlan plan_libraries(const Json& profile, const Platform& platform, const Addresses& addresses) {
+  LibraryPlan plan;
+  const Json& libraries = member(profile, "libraries");
+  if (!libraries.is_array()) return plan;
+  std::set<std::string> on_class_path, extracted;
+  for (const Json& library : libraries) {
+    if (!library.is_object() || !rules_allow(member(library, "rules"), platform, Features{})) continue;
+    const std::string name = text_member(library, "name");
+    const Json& downloads = member(library, "downloads");
+    std::optional<RequiredFile> artifact;
+    if (!member(downloads, "artifact").is_null())
+      artifact = download_entry(member(downloads, "artifact"));
+    else if (!library.contains("natives"))
+      artifact = repository_entry(library, name, addresses);
+    if (artifact && on_class_path.insert(artifact->target.string()).second) {
+      plan.class_path.push_back(*artifact);
+      if (names_natives(name) && extracted.insert(artifact->target.string()).second)
+        plan.natives.push_back({*artifact, exclusions(library)});
+    }
+    auto native = native_classifier(library, name, platform, addresses);
+    if (native && extracted.insert(native->target.string()).second)
+      plan.natives.push_back({*native, exclusions(library)});
+  }
+  return plan;
+}
+
+}  // namespace brisklet

@@ -1,0 +1,30 @@
+#pragma once
+// One file a modern version needs below .minecraft, with where it comes from
+// and what the manifest says it must be.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/dir_layout.h"
+
+namespace brisklet {
+
+struct RequiredFile {
+  Path target;        // below .minecraft
+  std::string url;    // the file's own address
+  std::string sha1;   // lower-case hex; empty when the manifest gives none
+  int64_t size = -1;  // -1 when the manifest gives none
+};
+
+// Present with the size the manifest gives. Only sizes are compared here, so
+// a start with everything in place reads no file; digests are checked when a
+// file is fetched.
+bool is_in_place(const RequiredFile& file);
+
+// Those not in place, each target once, in their order.
+std::vector<RequiredFile> files_to_fetch(const std::vector<RequiredFile>& files);
+
+// A path below a folder that stays there: relative, no "." or ".." segment.
+bool is_confined_path(const std::string& rel_path);
+
+}  // namespace brisklet

@@ -1,0 +1,41 @@
+#pragma once
+// The assets of a modern version: its asset index, the objects it names in
+// the shared object store, and the by-name copies an old-style index asks for.
+#include <string>
+#include <vector>
+
+#include "base/addresses.h"
+#include "launch/required_file.h"
+
+namespace brisklet {
+
+struct AssetObject {
+  std::string name;  // "minecraft/sounds/…", checked to stay inside its folder
+  std::string hash;  // 40 lower-case hex digits
+  int64_t size = -1;
+};
+
+struct AssetIndex {
+  bool readable = false;
+  bool is_virtual = false;        // by-name copies under assets/virtual/<id>
+  bool map_to_resources = false;  // by-name copies under <game directory>/resources
+  std::vector<AssetObject> objects;
+};
+
+// Objects with a malformed hash or a name that would leave its folder are
+// left out; an unreadable file gives an unreadable, empty index.
+AssetIndex read_asset_index(const Path& file);
+
+// The objects not in place, each hash once, from AssetObjectsBase.
+std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const Addresses& addresses);
+
+// Copies each object to its by-name place when the index asks for it and the
+// copy is missing or of another size. False when an object is missing.
+bool place_by_name_copies(const AssetIndex& index, const std::string& id, const Path& game_directory);
+
+// Whether every object of the index with this digest was found in place
+// before; the scan over thousands of files is then skipped at launch.
+bool assets_known_complete(const std::string& id, const std::string& index_sha1);
+void mark_assets_complete(const std::string& id, const std::string& index_sha1);
+
+}  // namespace brisklet

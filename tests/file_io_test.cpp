@@ -1,0 +1,69 @@
+#include "base/file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "test_support.h"
+
+using namespace brisklet;
+
+namespace {
+
+std::vector<std::string> names_in(const Path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(ReplaceFile, ANameAtTheSystemLimitStillFits) {
+  test::TempRunDir dir;
+  std::string name;
+  for (int i = 0; i < 85; ++i) name += "字";  // 255 bytes, the most a name may have
+  ASSERT_TRUE(replace_file(dir.path() / name, "new"));
+  EXPECT_EQ(test::read_bytes(dir.path() / name), "new");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
+}
+
+TEST(ReplaceFile, WritesThroughSymbolicLinks) {
+  test::TempRunDir dir;
+  test::write_bytes(dir.path() / "elsewhere/settings.cfg", "old");
+  std::filesystem::create_directories(dir.path() / "run");
+  std::filesystem::create_symlink("../elsewhere/settings.cfg", dir.path() / "run/brisklet.cfg");
+  ASSERT_TRUE(replace_file(dir.path() / "run/brisklet.cfg", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "run/brisklet.cfg"));
+  EXPECT_EQ(test::read_bytes(dir.path() / "elsewhere/settings.cfg"), "new");
+  EXPECT_EQ(names_in(dir.path() / "elsewhere"), std::vector<std::string>{"settings.cfg"});
+
+  // Links that go round in a circle lead to no file at all.
+  std::filesystem::create_symlink("two", dir.path() / "one");
+  std::filesystem::create_symlink("one", dir.path() / "two");
+  EXPECT_FALSE(replace_file(dir.path() / "one", "x"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "one"));
+}
+
+TEST(TemporaryFiles, OnlyStaleOnesOfThisProgramAreRemoved) {
+  test::TempRunDir dir;
+  const Path target = dir.path() / "brisklet.cfg";
+  const auto hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  auto temporary = [&](bool stale) {
+    TemporaryFile temp = create_temporary_sibling(target);
+    EXPECT_GE(temp.fd, 0);
+    ::close(temp.fd);
+    if (stale) std::filesystem::last_write_time(temp.path, hour_ago);
+    return temp.path.filename().string();
+  };
+  const std::string stale = temporary(true), live = temporary(false);
+  EXPECT_NE(stale, live);
+  for (const char* other : {"brisklet.cfg", "notes.part", ".brisklet-short.part"}) {
+    test::write_bytes(dir.path() / other, "keep");
+    std::filesystem::last_write_time(dir.path() / other, hour_ago);
+  }
+  remove_stale_temporaries(dir.path(), std::chrono::minutes(10));
+  std::vector<std::string> expected = {".brisklet-short.part", "brisklet.cfg", live, "notes.part"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(dir.path()), expected);
+}

@@ -1,0 +1,91 @@
+#include "launch/version_assets.h"
+
+#include <gtest/gtest.h>
+
+#include "base/file_io.h"
+#include "test_support.h"
+
+using namespace brisklet;
+
+namespace {
+
+const std::string hash_a = "5fdf1bd80b204245af760042d2e546d87666e288";
+const std::string hash_b = "0123456789abcdef0123456789abcdef01234567";
+
+class VersionAssetsTest : public ::testing::Test {
+ protected:
+  Path index_file(const std::string& json) {
+    test::write_bytes(asset_index_file("t"), json);
+    return asset_index_file("t");
+  }
+  test::TempRunDir run_dir;
+  Addresses addresses = addresses_on("http://127.0.0.1:9");
+};
+
+}  // namespace
+
+TEST_F(VersionAssetsTest, TheRealIndexIsReadWhole) {
+  AssetIndex index = read_asset_index(std::string(FIXTURES_DIR) + "/vendor/assets-index-1.12.json");
+  ASSERT_TRUE(index.readable);
+  EXPECT_FALSE(index.is_virtual);
+  EXPECT_EQ(index.objects.size(), 1305u);
+  int64_t total = 0;
+  for (const AssetObject& o : index.objects) total += o.size;
+  EXPECT_EQ(total, 129336389);
+  EXPECT_TRUE(read_asset_index(std::string(FIXTURES_DIR) + "/vendor/legacy.json").is_virtual);
+}
+
+TEST_F(VersionAssetsTest, EachMissingObjectOnceAndHostileEntriesLeftOut) {
+  AssetIndex index = read_asset_index(index_file(R"({"objects":{
+    "sounds/a.ogg":{"hash":")" + hash_a + R"(","size":3},
+    "sound/a.ogg":{"hash":")" + hash_a + R"(","size":3},
+    "b.txt":{"hash":")" + hash_b + R"(","size":2},
+    "../../../escape":{"hash":")" + hash_b + R"(","size":2},
+    "bad-hash":{"hash":"../../x","size":1},
+    "no-hash":{"size":1}}})"));
+  EXPECT_EQ(index.objects.size(), 3u);
+  test::write_bytes(asset_object_file(hash_b), "bb");
+  std::vector<RequiredFile> fetch = objects_to_fetch(index, addresses);
+  ASSERT_EQ(fetch.size(), 1u);
+  EXPECT_EQ(fetch[0].target, run_dir.path() / ".minecraft/assets/objects/5f" / hash_a);
+  EXPECT_EQ(fetch[0].url, addresses.asset_objects + "/5f/" + hash_a);
+  EXPECT_EQ(fetch[0].sha1, hash_a);
+
+  test::write_bytes(asset_object_file(hash_a), "wrong size");
+  EXPECT_EQ(objects_to_fetch(index, addresses).size(), 1u);
+  test::write_bytes(asset_object_file(hash_a), "aaa");
+  EXPECT_TRUE(objects_to_fetch(index, addresses).empty());
+
+  EXPECT_FALSE(read_asset_index(index_file("[1,2]")).readable);
+  EXPECT_FALSE(read_asset_index(asset_index_file("absent")).readable);
+}
+
+TEST_F(VersionAssetsTest, ByNameCopiesGoWhereTheIndexSays) {
+  test::write_bytes(asset_object_file(hash_a), "aaa");
+  const std::string objects = R"("objects":{"sounds/a.ogg":{"hash":")" + hash_a + R"(","size":3}})";
+  const Path game = run_dir.path() / "game";
+
+  AssetIndex plain = read_asset_index(index_file("{" + objects + "}"));
+  EXPECT_TRUE(place_by_name_copies(plain, "t", game));
+  EXPECT_FALSE(std::filesystem::exists(virtual_assets_dir("t")));
+
+  AssetIndex virtual_index = read_asset_index(index_file(R"({"virtual":true,)" + objects + "}"));
+  EXPECT_TRUE(place_by_name_copies(virtual_index, "t", game));
+  EXPECT_EQ(test::read_bytes(virtual_assets_dir("t") / "sounds/a.ogg"), "aaa");
+
+  AssetIndex resources = read_asset_index(index_file(R"({"map_to_resources":true,)" + objects + "}"));
+  EXPECT_TRUE(place_by_name_copies(resources, "t", game));
+  EXPECT_EQ(test::read_bytes(game / "resources/sounds/a.ogg"), "aaa");
+
+  std::filesystem::remove(asset_object_file(hash_a));
+  std::filesystem::remove(game / "resources/sounds/a.ogg");
+  EXPECT_FALSE(place_by_name_copies(resources, "t", game));
+}
+
+TEST_F(VersionAssetsTest, CompletenessIsRememberedPerIndexDigest) {
+  EXPECT_FALSE(assets_known_complete("t", hash_a));
+  mark_assets_complete("t", hash_a);
+  EXPECT_TRUE(assets_known_complete("t", hash_a));
+  EXPECT_FALSE(assets_known_complete("t", hash_b));  // a new revision of the index is scanned again
+  EXPECT_FALSE(assets_known_complete("t", ""));
+}

@@ -1,0 +1,27 @@
+// bench_assets RUN_DIR INDEX OBJECTS_BASE [QUERY]: the sound files of INDEX
+// fetched into RUN_DIR/.minecraft/assets the way the launcher does it (index
+// walked, local files used, one download per distinct object, by-name
+// copies), without the window. QUERY is appended to every object address.
+// Prints the number of files that failed.
+#include <cstdio>
+
+#include "base/dir_layout.h"
+#include "base/file_io.h"
+#include "downloads/asset_items.h"
+#include "updates/asset_index.h"
+
+int main(int argc, char** argv) {
+  if (argc < 4) return 2;
+  brisklet::set_run_directory(argv[1]);
+  const auto entries = brisklet::read_asset_index(brisklet::read_file(argv[2]).value_or(""));
+  if (!entries) return 2;
+  brisklet::DownloadList list;
+  for (const brisklet::AssetEntry& e : brisklet::place_local_assets(*entries)) {
+    list.names.push_back(e.name);
+    list.urls.push_back(brisklet::asset_object_url(argv[3], e.hash) + (argc > 4 ? argv[4] : ""));
+    list.sha1s.push_back({e.hash});
+  }
+  const auto failed = brisklet::run_batch(brisklet::asset_items(list));
+  std::printf("%zu\n", failed.size());
+  return failed.empty() ? 0 : 1;
+}

@@ -1,0 +1,31 @@
+// bench_batch_window LIST FOLDER: fetches every "url name" line of LIST into
+// FOLDER through the real Batch download window on the display DISPLAY names,
+// as a player's launcher would; prints wall seconds and CPU seconds from the
+// window's opening to the return of its run.
+#include "downloads/batch_window.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "base/addresses.h"
+#include "cpu_time.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  brisklet::DownloadList list;
+  std::ifstream lines(argv[1]);
+  std::string url, name;
+  while (lines >> url >> name) {
+    list.urls.push_back(url);
+    list.names.push_back(name);
+  }
+  brisklet::start_toolkit(argc, argv);
+  const double cpu_before = cpu_seconds();
+  const auto start = std::chrono::steady_clock::now();
+  brisklet::BatchDownload(0, list, argv[2], brisklet::BatchKind::asset, brisklet::addresses_on("http://127.0.0.1:9"));
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%.3f %.3f\n", wall, cpu_seconds() - cpu_before);
+  return 0;
+}
