@@ -4,10 +4,10 @@
 # 1 s), from the development server in process, under Xvfb. The window's
 # loads (all rows in one toolkit call) alternate in one run with the same
 # lists written a row at a time from a worker; medians of RUNS runs each
-# (about 80 s a run: the row-at-a-time catalogue is slow).
+# (a row at a time, the catalogue takes seconds a run).
 source "$(dirname "$0")/common.sh"
 build_bench bench_update_lists
-runs=${RUNS:-3}  # a row at a time takes over a minute for the catalogue
+runs=${RUNS:-3}
 
 xvfb=""
 trap 'kill $xvfb 2>/dev/null || true' EXIT
