@@ -7,19 +7,14 @@
 
 #include "downloads/batch_window.h"
 #include "net_test_support.h"
+#include "sha1_hex.h"
 #include "window_test_support.h"
 
 using namespace brisklet;
 
 namespace {
 
-std::string sha1_hex(const std::string& bytes) {
-  unsigned char md[SHA_DIGEST_LENGTH];
-  SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), md);
-  char hex[2 * SHA_DIGEST_LENGTH + 1];
-  for (int i = 0; i < SHA_DIGEST_LENGTH; ++i) std::snprintf(hex + 2 * i, 3, "%02x", md[i]);
-  return hex;
-}
+using test::sha1_hex;
 
 const char* index_path = "vendor/Minecraft.Download/indexes/legacy.json";
 
