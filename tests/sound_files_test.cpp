@@ -1,7 +1,6 @@
 #include "updates/sound_files.h"
 
 #include <gtest/gtest.h>
-#include <openssl/sha.h>
 
 #include <map>
 
