@@ -6,6 +6,7 @@
 #include "base/dir_layout.h"
 #include "base/file_io.h"
 #include "base/json_doc.h"
+#include "launch/required_file.h"
 
 namespace brisklet {
 namespace {
@@ -85,8 +86,8 @@ ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, co
     LibraryRef ref{path, url.empty() ? addresses.libraries + "/" : url, digests_of(doc, library),
                    size_of(doc, library)};
     const Path absolute = libraries_dir() / path;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(absolute, ec)) reading.missing.push_back(ref);
+    // A short or empty jar left by a cut transfer counts as missing.
+    if (!is_in_place({absolute, {}, {}, ref.size > 0 ? ref.size : -1})) reading.missing.push_back(ref);
     reading.info.class_path += absolute.string() + ":";
   }
   reading.info.class_path += version_jar(jar).string();

@@ -68,6 +68,12 @@ class LaunchTest : public ::testing::Test {
     JsonDoc doc;
     doc.parse(read_file(std::string(FIXTURES_DIR) + "/vendor/1.7.10.json").value());
     doc.set_text("minecraftArguments", doc.get_text("minecraftArguments") + " --session ${auth_session}");
+    // Every library is our small jar, so the manifest gives its size.
+    const double jar_size = double(std::filesystem::file_size(TEST_GAME_JAR));
+    for (int i = 0; i < doc.length("libraries"); ++i) {
+      const std::string size = "libraries[" + std::to_string(i) + "].downloads.artifact.size";
+      if (doc.has(size)) doc.set_number(size, jar_size);
+    }
     test::write_bytes(version_manifest(name), doc.to_json());
     std::filesystem::copy_file(TEST_GAME_JAR, version_jar(name));
     for (const LibraryRef& ref : read_manifest(name, addresses).missing) {

@@ -55,8 +55,12 @@ TEST(Manifest, TheRealOneSevenTenManifest) {
   EXPECT_EQ(reading.missing[0].sha1s, std::vector<std::string>{"dc4a57fabcfdfc66420751f29cda96644d0294f7"});
   EXPECT_EQ(reading.missing[0].size, 14725);
 
-  // Once a library is there it is no longer missing, and the order stays.
-  test::write_bytes(libraries_dir() / reading.missing[0].rel_path, "jar");
+  // A jar cut short by an interrupted transfer is still missing; once it is
+  // there at the size the manifest gives, it is not, and the order stays.
+  const Path first = libraries_dir() / reading.missing[0].rel_path;
+  test::write_bytes(first, std::string(14724, 'j'));
+  EXPECT_EQ(read_manifest("1.7.10", addresses).missing.size(), 29u);
+  test::write_bytes(first, std::string(14725, 'j'));
   ManifestReading again = read_manifest("1.7.10", addresses);
   EXPECT_EQ(again.missing.size(), 28u);
   EXPECT_EQ(again.info.class_path, reading.info.class_path);
