@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include "base/file_io.h"
+#include "base/java_detection.h"
 
 extern char** environ;
 
@@ -85,28 +85,6 @@ int java_major_version(const std::string& java_path) {
   const fs::path home = fs::path(java).parent_path().parent_path();
   if (auto release = read_file(home / "release")) return major_of_version_text(*release);
   return major_of_version_text(version_output(java));
-}
-
-std::vector<std::string> installed_javas() {
-  std::vector<fs::path> candidates;
-  if (const char* home = std::getenv("JAVA_HOME"); home && *home) candidates.push_back(fs::path(home) / "bin" / "java");
-  if (const char* path = std::getenv("PATH"))
-    for (std::string_view rest = path; !rest.empty();) {
-      const size_t colon = rest.find(':');
-      const std::string_view folder = rest.substr(0, colon);
-      if (!folder.empty()) candidates.push_back(fs::path(folder) / "java");
-      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/usr/lib/jvm", ec))
-    candidates.push_back(entry.path() / "bin" / "java");
-  std::vector<std::string> found;
-  std::set<std::string> seen;
-  for (const fs::path& candidate : candidates) {
-    const std::string real = real_path(candidate);
-    if (!real.empty() && ::access(real.c_str(), X_OK) == 0 && seen.insert(real).second) found.push_back(real);
-  }
-  return found;
 }
 
 std::optional<JavaOffer> java_for(int required) {

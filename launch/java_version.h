@@ -15,10 +15,6 @@ int java_major_version(const std::string& java_path);
 // The version a `release` line or a `java -version` text names; 0 for none.
 int major_of_version_text(const std::string& text);
 
-// Java executables found the way first-run setup looks for them: JAVA_HOME,
-// `java` on PATH (links resolved), /usr/lib/jvm/*/bin/java. Each once.
-std::vector<std::string> installed_javas();
-
 struct JavaOffer {
   std::string path;
   int major = 0;

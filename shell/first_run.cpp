@@ -3,7 +3,7 @@
 #include "base/dir_layout.h"
 #include "base/file_io.h"
 #include "base/settings_store.h"
-#include "shell/java_detection.h"
+#include "base/java_detection.h"
 
 namespace brisklet {
 

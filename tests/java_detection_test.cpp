@@ -1,4 +1,4 @@
-#include "shell/java_detection.h"
+#include "base/java_detection.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,21 @@ TEST_F(JavaDetection, JvmFolderGivesTheHighestJavaVersion) {
   EXPECT_EQ(detect_java_path(nowhere()), (jvm() / "java-1.8.0-openjdk/bin/java").string());
 }
 
+TEST_F(JavaDetection, EveryInstalledJavaListedOnceInSearchOrder) {
+  const Path home = dir.path() / "home";
+  const Path home_java = put_java(home / "bin/java");
+  const Path jdk8 = put_java(jvm() / "java-8-openjdk/bin/java");
+  const Path jdk21 = put_java(jvm() / "jdk-21/bin/java");
+  fs::create_directories(dir.path() / "bin");
+  fs::create_symlink(jdk8, dir.path() / "bin/java");  // on PATH too: listed there only
+  const std::string path = (dir.path() / "bin").string() + ":" + (home / "bin").string();
+  EXPECT_EQ(installed_javas({home.string(), path, jvm()}),
+            (std::vector<std::string>{home_java.string(), jdk8.string(), jdk21.string()}));
+}
+
 TEST_F(JavaDetection, NothingFoundGivesTheNotFoundText) {
   EXPECT_EQ(detect_java_path(nowhere()), "没有找到java路径,请手动指定javaw.exe");
-  EXPECT_EQ(detect_java_path({"/nonexistent", "/nonexistent:/also-not", dir.path() / "no-jvm"}), java_not_found);
+  const JavaSearch none{"/nonexistent", "/nonexistent:/also-not", dir.path() / "no-jvm"};
+  EXPECT_TRUE(installed_javas(none).empty());
+  EXPECT_EQ(detect_java_path(none), java_not_found);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Finding the Java executable that starts the game.
+// Finding the Java executables installed here, and the one that starts the
+// game by default.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/dir_layout.h"
 
@@ -21,10 +23,12 @@ struct JavaSearch {
 // The places of this process: its environment and /usr/lib/jvm.
 JavaSearch java_search_of_this_system();
 
-// The full path of a runnable java (an executable regular file), trying in
-// this order: $JAVA_HOME/bin/java; java on $PATH, its links resolved to the
-// real file; {jvm_dir}/*/bin/java, the highest Java version first. Else the
-// not-found text.
+// Every runnable java (an executable regular file), each once, in this order:
+// $JAVA_HOME/bin/java; each java on $PATH, its links resolved to the real
+// file; {jvm_dir}/*/bin/java, the highest Java version first.
+std::vector<std::string> installed_javas(const JavaSearch& search = java_search_of_this_system());
+
+// The first of the installed Javas, else the not-found text.
 std::string detect_java_path(const JavaSearch& search = java_search_of_this_system());
 
 }  // namespace brisklet

@@ -1,10 +1,11 @@
-#include "shell/java_detection.h"
+#include "base/java_detection.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "base/text_split.h"
@@ -31,14 +32,13 @@ std::string from_java_home(const std::string& java_home) {
   return is_runnable(java) ? java.string() : "";
 }
 
-std::string from_path(const std::string& path) {
+void add_from_path(const std::string& path, std::vector<std::string>& found) {
   for (const std::string& folder : split_skipping_empty(path, ":")) {
     if (folder.front() != '/') continue;
     const Path java = Path(folder) / "java";
     std::error_code ec;
-    if (is_runnable(java)) return fs::canonical(java, ec).string();
+    if (is_runnable(java)) found.push_back(fs::canonical(java, ec).string());
   }
-  return "";
 }
 
 // The version a folder name carries: "java-17-openjdk" 17, "jdk-21.0.2" 21.0.2,
@@ -57,33 +57,47 @@ std::vector<int> version_in_name(const std::string& name) {
   return parts;
 }
 
-std::string from_jvm_dir(const Path& jvm_dir) {
+void add_from_jvm_dir(const Path& jvm_dir, std::vector<std::string>& found) {
   struct Candidate {
     std::vector<int> version;
     std::string name;
   };
-  std::vector<Candidate> found;
+  std::vector<Candidate> candidates;
   std::error_code ec;
   for (fs::directory_iterator it(jvm_dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (is_runnable(jvm_dir / name / "bin" / "java")) found.push_back({version_in_name(name), name});
+    if (is_runnable(jvm_dir / name / "bin" / "java")) candidates.push_back({version_in_name(name), name});
   }
   auto higher = [](const Candidate& a, const Candidate& b) {
     return a.version != b.version ? a.version > b.version : a.name < b.name;
   };
-  std::sort(found.begin(), found.end(), higher);
-  return found.empty() ? "" : (jvm_dir / found.front().name / "bin" / "java").string();
+  std::sort(candidates.begin(), candidates.end(), higher);
+  for (const Candidate& c : candidates) found.push_back((jvm_dir / c.name / "bin" / "java").string());
 }
 
 }  // namespace
 
 JavaSearch java_search_of_this_system() { return {environment("JAVA_HOME"), environment("PATH"), "/usr/lib/jvm"}; }
 
+std::vector<std::string> installed_javas(const JavaSearch& search) {
+  std::vector<std::string> found;
+  if (std::string java = from_java_home(search.java_home); !java.empty()) found.push_back(java);
+  add_from_path(search.path, found);
+  add_from_jvm_dir(search.jvm_dir, found);
+  // The same Java reached by two ways counts once, where it was first found.
+  std::set<std::string> seen;
+  std::vector<std::string> each_once;
+  for (std::string& java : found) {
+    std::error_code ec;
+    const Path real = fs::canonical(java, ec);
+    if (seen.insert(ec ? java : real.string()).second) each_once.push_back(std::move(java));
+  }
+  return each_once;
+}
+
 std::string detect_java_path(const JavaSearch& search) {
-  if (std::string java = from_java_home(search.java_home); !java.empty()) return java;
-  if (std::string java = from_path(search.path); !java.empty()) return java;
-  if (std::string java = from_jvm_dir(search.jvm_dir); !java.empty()) return java;
-  return std::string(java_not_found);
+  std::vector<std::string> javas = installed_javas(search);
+  return javas.empty() ? std::string(java_not_found) : javas.front();
 }
 
 }  // namespace brisklet
