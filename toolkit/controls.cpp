@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -178,6 +179,9 @@ ControlId add_edit(WindowId window, Rect r, const std::string& text, bool masked
 ControlId add_drop_down(WindowId window, Rect r, const Style& style) {
   return add_control(window, r, ControlKind::drop_down, style, [&](QWidget* parent) {
     auto* combo = new QComboBox(parent);
+    // The default menu-like rows ignore the list's style sheet and drew the
+    // current entry white on white.
+    combo->setItemDelegate(new QStyledItemDelegate(combo));
     // Only the player's own choices reach the change routine.
     QObject::connect(combo, &QComboBox::activated, combo, [combo](int index) {
       ControlEntry* entry = find_control_entry(combo->property("tk_control_id").toInt());
