@@ -3,7 +3,7 @@
 namespace brisklet {
 
 Addresses addresses_on(const std::string& base) {
-  return {base + "/update", base + "/mirror", base + "/vendor", base + "/assets", base + "/libraries",
+  return {base + "/update", base + "/mirror", base + "/vendor", base + "/meta",   base + "/assets", base + "/libraries",
           base + "/auth",   base + "/centre", base + "/home",   base + "/manual", base + "/donate"};
 }
 
@@ -11,10 +11,10 @@ Addresses launcher_addresses() {
 #ifdef BRISKLET_DEV_BASE
   return addresses_on(BRISKLET_DEV_BASE);
 #else
-  return {builtin::update_server,   builtin::mirror,    builtin::vendor_download,
-          builtin::asset_objects,   builtin::libraries, builtin::auth_server,
-          builtin::download_centre, builtin::home_page, builtin::manual_download_page,
-          builtin::donation_page};
+  return {builtin::update_server,        builtin::mirror,          builtin::vendor_download,
+          builtin::vendor_meta,          builtin::asset_objects,   builtin::libraries,
+          builtin::auth_server,          builtin::download_centre, builtin::home_page,
+          builtin::manual_download_page, builtin::donation_page};
 #endif
 }
 

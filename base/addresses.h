@@ -9,6 +9,7 @@ namespace builtin {
 inline constexpr const char* update_server = "https://update.brisklet.net";
 inline constexpr const char* mirror = "https://mirror.brisklet.net";
 inline constexpr const char* vendor_download = "https://s3.amazonaws.com";
+inline constexpr const char* vendor_meta = "https://piston-meta.mojang.com";
 inline constexpr const char* asset_objects = "https://resources.download.minecraft.net";
 inline constexpr const char* libraries = "https://libraries.minecraft.net";
 inline constexpr const char* auth_server = "https://authserver.mojang.com";
@@ -22,6 +23,7 @@ struct Addresses {
   std::string update_server;         // UpdateServerBase
   std::string mirror;                // MirrorBase
   std::string vendor_download;       // VendorDownloadBase
+  std::string vendor_meta;           // VendorMetaBase: the current version list
   std::string asset_objects;         // AssetObjectsBase
   std::string libraries;             // LibrariesBase
   std::string auth_server;           // AuthServerBase
@@ -31,7 +33,7 @@ struct Addresses {
   std::string donation_page;         // DonationPageUrl
 };
 
-// Every address on one server: base + "/update", "/mirror", "/vendor", … —
+// Every address on one server: base + "/update", "/mirror", "/vendor", "/meta", … —
 // what tests and the demo build use to reach a server on 127.0.0.1.
 Addresses addresses_on(const std::string& base);
 

@@ -4,11 +4,14 @@
 #include <httplib.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "base/text_codec.h"
 #include "net_test_support.h"
 #include "player_support.h"
+#include "sha1_hex.h"
 #include "toolkit/test_driver.h"
+#include "updates/official_versions.h"
 #include "zip_support.h"
 
 using namespace brisklet;
@@ -89,7 +92,7 @@ class UpdateWindowTest : public ::testing::Test {
   }
 
   static std::string catalogue_path(const std::string& mode) {
-    if (mode == "官方原版") return "/vendor/Minecraft.Download/versions/versions.json";
+    if (mode == "官方原版") return "/meta/mc/game/version_manifest_v2.json";  // asked first, the old list after it
     if (mode == "Forge") return "/update/briskletnew/forgeupdate.ini";
     if (mode == "Forge+OptiFine") return "/update/briskletnew/foupdate.ini";
     return "/update/briskletnew/gameupdate.ini";
@@ -183,6 +186,56 @@ TEST_F(UpdateWindowTest, TheOfficialListShowsReleasesFirstAndSaysWhenItFails) {
   EXPECT_EQ(boxes[0].title, "设置");
   EXPECT_EQ(boxes[0].text, "获取列表失败");
   EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"确认"});
+}
+
+TEST_F(UpdateWindowTest, TheCurrentListIsShownAndItsInstallRefusesAManifestThatDoesNotMatch) {
+  // The vendor's current list, with its first two releases on this server:
+  // 1.20.2 under a digest its manifest does not have, 1.20.1 under its own.
+  nlohmann::ordered_json list =
+      nlohmann::ordered_json::parse(test::read_bytes(FIXTURES_DIR "/vendor/version_manifest_v2.json"));
+  const std::string jar = "game jar";
+  served.add("files/client.jar", jar);
+  const std::string manifest =
+      nlohmann::json{
+          {"id", "1.20.1"},
+          {"downloads",
+           {{"client",
+             {{"url", served.url("/files/client.jar")}, {"sha1", test::sha1_hex(jar)}, {"size", jar.size()}}}}}}
+          .dump();
+  served.add("files/1.20.1.json", manifest);
+  for (auto& v : list["versions"]) {
+    if (v["id"] == "1.20.1") v["sha1"] = test::sha1_hex(manifest);
+    if (v["id"] == "1.20.1" || v["id"] == "1.20.2") v["url"] = served.url("/files/1.20.1.json");
+  }
+  served.add("meta/mc/game/version_manifest_v2.json", list.dump());
+  tk::driver::script_message_boxes({tk::Answer::ok});
+  int downloads = 0;
+  play([&](const UpdateWindow& u) {
+    load(u, "官方原版");
+    ASSERT_EQ(tk::item_count(u.list), 652);
+    EXPECT_EQ(u.row(1), (Row{"1.20.2", "正式版", "2023-09-20T09:02:57+00:00"}));
+    EXPECT_EQ(u.row(82), (Row{"1.0", "正式版", "2011-11-17T22:00:00+00:00"}));
+    EXPECT_EQ(u.row(83), (Row{"23w43b", "快照预览版", "2023-10-26T13:46:16+00:00"}));
+
+    tk::driver::when_shown("更新资源", [&](tk::WindowId) { ++downloads; });
+    tk::set_selected_index(u.list, 1);
+    tk::driver::click(u.install);
+    EXPECT_FALSE(fs::exists(version_dir("1.20.2")));
+
+    for (int i = 0; i < 2; ++i) tk::driver::when_shown("更新资源", [&](tk::WindowId) { ++downloads; });
+    tk::set_selected_index(u.list, 2);
+    tk::driver::click(u.install);
+  });
+  EXPECT_EQ(requests_for("/vendor/Minecraft.Download/versions/versions.json"), 0);
+  const auto boxes = tk::driver::shown_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "设置");
+  EXPECT_EQ(boxes[0].text, manifest_refused_text);
+  EXPECT_EQ(downloads, 3);  // the refused manifest, then the good one and its jar
+  EXPECT_EQ(requests_for("/files/1.20.1.json"), 2);
+  EXPECT_EQ(requests_for("/files/client.jar"), 1);
+  EXPECT_EQ(test::read_bytes(version_manifest("1.20.1")), manifest);
+  EXPECT_EQ(test::read_bytes(version_jar("1.20.1")), jar);
 }
 
 TEST_F(UpdateWindowTest, InstallsTheClickedPackageOrVersion) {

@@ -27,8 +27,9 @@ struct UpdateWindow {
   tk::ControlId list = 0, install = 0, sounds = 0;
   std::array<tk::ControlId, 4> modes{};
 
-  std::mutex lock;  // guards `catalogue`, written by workers, read by the install
+  std::mutex lock;  // guards the two lists below, written by workers, read by the installs
   std::vector<ServerRecord> catalogue;
+  std::vector<OfficialVersion> official;  // the rows of the last official-list load
 };
 using Shared = std::shared_ptr<UpdateWindow>;
 
@@ -55,6 +56,15 @@ void set_modes_enabled(const UpdateWindow& u, bool enabled) {
   for (tk::ControlId mode : u.modes) tk::set_enabled(mode, enabled);
 }
 
+// The window's one kind of message, from any thread.
+void tell(const UpdateWindow& u, const std::string& text) {
+  tk::MessageBoxSpec box;
+  box.owner = u.window;
+  box.text = text;
+  box.title = "设置";
+  if (tk::window_exists(u.window)) tk::message_box(box);
+}
+
 // Worker: one of the server's catalogues into the list.
 void load_catalogue(Shared u, Catalogue catalogue) {
   std::vector<ServerRecord> records = parse_server_list(HttpFetchBytes(catalogue_url(u->addresses, catalogue)));
@@ -71,19 +81,18 @@ void load_catalogue(Shared u, Catalogue catalogue) {
 
 // Worker: the vendor's versions into the list.
 void load_official_list(Shared u) {
-  const std::string body = HttpFetchBytes(official_list_url(u->addresses));
+  auto versions = load_official_versions(u->addresses);
   tk::clear_items(u->list);
-  const auto versions = parse_official_list(body);
   if (!versions) {
-    tk::MessageBoxSpec box;
-    box.owner = u->window;
-    box.text = "获取列表失败";
-    box.title = "设置";
-    if (tk::window_exists(u->window)) tk::message_box(box);
+    tell(*u, "获取列表失败");
   } else {
     Rows rows;
     rows.reserve(versions->size());
     for (const OfficialVersion& v : *versions) rows.push_back({v.id, v.kind_label, v.release_time});
+    {
+      std::lock_guard guard(u->lock);
+      u->official = std::move(*versions);
+    }
     tk::add_rows(u->list, rows);
   }
   set_modes_enabled(*u, true);
@@ -122,11 +131,17 @@ void install_selected_package(UpdateWindow& u) {
   });
 }
 
-void install_selected_version(const UpdateWindow& u) {
+void install_selected_version(UpdateWindow& u) {
   const int row = tk::selected_index(u.list);
-  if (row < 1) return;
-  install_official_version(tk::cell(u.list, row, 1), tk::cell(u.list, row, 2), u.addresses,
-                           [](const DownloadRequest& request) { RunDownloadWindow(request); });
+  OfficialVersion version;
+  {
+    std::lock_guard guard(u.lock);
+    if (row < 1 || row > int(u.official.size())) return;
+    version = u.official[size_t(row) - 1];
+  }
+  const std::string told = install_official_version(version, u.addresses,
+                                                    [](const DownloadRequest& request) { RunDownloadWindow(request); });
+  if (!told.empty()) tell(u, told);
 }
 
 void on_click(const Shared& u, tk::ControlId control) {

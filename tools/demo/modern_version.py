@@ -5,6 +5,8 @@ modern_version.py SERVED PORT DEMO_JAR MANIFEST_OUT: the demo game becomes the
 version's client jar, with a library, a native archive, a logging
 configuration and a one-object asset index beside it, each with its digest.
 The manifest written to MANIFEST_OUT names them all on the server at PORT.
+The vendor's current version list offers the same version under other names,
+each manifest with its digest, one of them under a digest it does not have.
 """
 import hashlib
 import io
@@ -76,3 +78,21 @@ manifest = {
 }
 with open(manifest_out, "w") as f:
     json.dump(manifest, f, indent=2)
+
+
+def current_list():
+    """The current version list: two versions to install, one refused, one of a kind not shown."""
+    entries = []
+    for vid, kind, released, digest_matches in (("1.20.1", "release", "2023-06-12T13:25:51+00:00", True),
+                                               ("1.19.4", "release", "2023-03-14T12:56:18+00:00", False),
+                                               ("23w43b", "snapshot", "2023-10-26T13:46:16+00:00", True),
+                                               ("b1.7.3", "old_beta", "2011-07-07T22:00:00+00:00", True)):
+        data = json.dumps(dict(manifest, id=vid), indent=2).encode()
+        sha1 = hashlib.sha1(data if digest_matches else b"other bytes").hexdigest()
+        entry = serve("meta/v1/packages/%s/%s.json" % (sha1, vid), data)
+        entries.append({"id": vid, "type": kind, "url": entry["url"], "time": released, "releaseTime": released,
+                        "sha1": sha1, "complianceLevel": 1})
+    return {"latest": {"release": "1.20.1", "snapshot": "23w43b"}, "versions": entries}
+
+
+serve("meta/mc/game/version_manifest_v2.json", json.dumps(current_list()).encode())
