@@ -9,16 +9,19 @@
 namespace brisklet {
 namespace {
 
-void fetch(const std::vector<RequiredFile>& files, BatchKind kind, const Addresses& addresses, tk::WindowId owner) {
+// Asset objects go straight into the object store like any other file: the
+// sound-file kind would also copy each one to a by-name place.
+void fetch(const std::vector<RequiredFile>& files, const Addresses& addresses, tk::WindowId owner) {
   DownloadList list;
   list.own_addresses = true;
   for (const RequiredFile& file : files) {
     list.names.push_back(file.target.lexically_relative(game_dir()).string());
     list.urls.push_back(file.url);
     list.sha1s.push_back(file.sha1.empty() ? std::vector<std::string>{} : std::vector<std::string>{file.sha1});
+    list.sizes.push_back(file.size > 0 ? file.size : 0);
   }
   tk::set_window_enabled(owner, false);
-  BatchDownload(owner, list, game_dir(), kind, addresses);
+  BatchDownload(owner, list, game_dir(), BatchKind::library, addresses);
   tk::set_window_enabled(owner, true);
 }
 
@@ -40,7 +43,7 @@ bool assets_ready(const VersionFiles& files, const Path& game_directory, const A
   if (!index.readable) return false;
   const std::vector<RequiredFile> missing = objects_to_fetch(index, addresses);
   if (!missing.empty()) {
-    fetch(missing, BatchKind::asset, addresses, owner);
+    fetch(missing, addresses, owner);
     return false;
   }
   if (!place_by_name_copies(index, files.asset_index_id, game_directory)) return false;
@@ -61,7 +64,7 @@ std::optional<ModernLaunchInfo> resolve_modern_manifest(const std::string& name,
   const LibraryPlan plan = plan_libraries(profile, this_platform(), addresses);
   const std::vector<RequiredFile> missing = files_to_fetch(files_of(plan, files));
   if (!missing.empty()) {
-    fetch(missing, BatchKind::library, addresses, owner);
+    fetch(missing, addresses, owner);
     assets_ready(files, game_directory, addresses, owner);  // the index may have just arrived
     return std::nullopt;
   }

@@ -360,7 +360,8 @@ TEST_F(LaunchTest, AModernVersionIsFetchedThenStartsThroughItsArguments) {
   EXPECT_TRUE(box_texts().empty());
   int object_requests = 0;
   for (const auto& r : served.server.requests()) object_requests += r.target.rfind("/assets/", 0) == 0;
-  EXPECT_EQ(object_requests, 1);  // two names, one object
+  EXPECT_EQ(object_requests, 1);                                   // two names, one object
+  EXPECT_FALSE(std::filesystem::exists(assets_dir() / "assets"));  // stored once, in the object store
 
   ASSERT_TRUE(launch("modern"));
   GameRun run = game_run();
