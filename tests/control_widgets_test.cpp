@@ -135,7 +135,8 @@ class PaintedLabels : public ::testing::Test {
     expect_same_pixels(screen, direct_look(&PaintedLabels::on_screen), when + ", on the screen");
     expect_same_pixels(grab, direct_look(&PaintedLabels::rendered), when + ", grabbed");
     // Repainted while nothing changed: the kept pictures, still exact.
-    frame()->repaint();
+    frame()->update();
+    driver::process_events(50);
     expect_same_pixels(on_screen(), direct_look(&PaintedLabels::on_screen), when + ", repainted");
   }
 
