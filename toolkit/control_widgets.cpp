@@ -2,8 +2,11 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <cstring>
 
 namespace tk {
 
@@ -18,31 +21,79 @@ void PaintedLabel::set_text(const QString& text) {
   update();  // its window paints at most once a screen frame
 }
 
-void PaintedLabel::paintEvent(QPaintEvent*) {
+namespace {
+
+// The image that `p` paints into (a window's surface, a grab), or null when it
+// paints into anything else.
+const QImage* image_painted_into(QPainter& p) {
+  QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  const auto* image = static_cast<const QImage*>(device);
+  return image->depth() % 8 == 0 ? image : nullptr;
+}
+
+// Whether `surface` holds, everywhere in `region`, the pixels of `kept`, which
+// were taken from `origin` on.
+bool holds_pixels(const QImage& surface, const QImage& kept, QPoint origin, const QRegion& region) {
+  if (surface.format() != kept.format()) return false;
+  const int bytes = surface.depth() / 8;
+  for (const QRect& r : region)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      if (std::memcmp(surface.constScanLine(y) + r.left() * bytes,
+                      kept.constScanLine(y - origin.y()) + (r.left() - origin.x()) * bytes, r.width() * bytes))
+        return false;
+  return true;
+}
+
+}  // namespace
+
+void PaintedLabel::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   QFont f = font();
   if (link_ && hovered_) f.setUnderline(true);
   QColor color = isEnabled() ? color_ : QColor(128, 128, 128);
   // A text too long for the label keeps its beginning and its end.
   const QString shown = QFontMetrics(f).elidedText(text_, Qt::ElideMiddle, width());
-  if (effect_ == Effect::none) {
-    draw_text(p, f, shown, color);
-    return;
-  }
-  // Outlines and halos are costly to draw (the glyphs as curves): drawn once
-  // into a picture, then blitted while the label stays as it is.
-  const qreal ratio = devicePixelRatioF();
+  if (effect_ == Effect::none || !paint_kept(p, event->region(), f, shown, color)) draw_text(p, f, shown, color);
+}
+
+// Outlines and halos are costly to draw (the glyphs as curves), so the label
+// keeps its finished pixels and blits them while neither it nor what lies
+// beneath it changes. It keeps them finished, over what lay beneath, because
+// text blended into a transparent picture and then onto the window rounds
+// differently from text blended onto the window. Returns false when the label
+// must be drawn directly: painted into something other than an image, scaled,
+// or changed where only part of it is being painted, which hides what lies
+// beneath the rest.
+bool PaintedLabel::paint_kept(QPainter& p, const QRegion& dirty, const QFont& f, const QString& shown, QColor color) {
+  const QImage* surface = image_painted_into(p);
+  const QTransform to_surface = p.deviceTransform();
+  if (!surface || to_surface.type() > QTransform::TxTranslate) return false;
+  const QPoint shift(int(to_surface.dx()), int(to_surface.dy()));
+  if (shift != to_surface.map(QPointF(0, 0))) return false;
+  const QRect at = rect().translated(shift) & surface->rect();
+  if (at.isEmpty()) return false;
+  const QRegion wanted = dirty.translated(shift) & at;
   const QString key = shown + QChar(0) + color.name(QColor::HexArgb) + QChar(0) + f.key() + QChar(0) +
-                      QString::number(width()) + 'x' + QString::number(height()) + '@' + QString::number(ratio);
-  if (key != drawn_key_) {
-    drawn_ = QPixmap(size() * ratio);
-    drawn_.setDevicePixelRatio(ratio);
-    drawn_.fill(Qt::transparent);
-    QPainter cache(&drawn_);
-    draw_text(cache, f, shown, color);
+                      QString::number(width()) + 'x' + QString::number(height());
+  if (key != drawn_key_ || at != drawn_at_ || !holds_pixels(*surface, beneath_, at.topLeft(), wanted)) {
+    if (!QRegion(at).subtracted(wanted).isEmpty()) return false;
+    // Drawn with the same steps, in the same place and over the same pixels
+    // as on the surface itself, so every pixel comes out the same.
+    QImage scratch = surface->copy(0, 0, at.right() + 1, at.bottom() + 1);
+    QPainter steps(&scratch);
+    steps.setTransform(to_surface);
+    steps.setClipRect(rect());
+    draw_text(steps, f, shown, color);
+    steps.end();
+    beneath_ = surface->copy(at);
+    drawn_ = scratch.copy(at);
+    drawn_at_ = at;
     drawn_key_ = key;
   }
-  p.drawPixmap(0, 0, drawn_);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(at.topLeft() - shift, drawn_);
+  return true;
 }
 
 void PaintedLabel::draw_text(QPainter& p, const QFont& f, const QString& shown, QColor color) const {

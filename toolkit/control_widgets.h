@@ -2,6 +2,7 @@
 // The owner-drawn control classes that Qt has no ready widget for.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
@@ -12,8 +13,8 @@
 namespace tk {
 
 // A text label drawn with an optional halo or outline, or a link label. It
-// keeps its outlined text as a picture, so an unchanged label repaints as a
-// blit.
+// keeps its outlined text as finished pixels, so an unchanged label over an
+// unchanged window repaints as a blit.
 class PaintedLabel : public QWidget {
   Q_OBJECT
  public:
@@ -28,6 +29,7 @@ class PaintedLabel : public QWidget {
 
  private:
   void draw_text(QPainter& p, const QFont& f, const QString& shown, QColor color) const;
+  bool paint_kept(QPainter& p, const QRegion& dirty, const QFont& f, const QString& shown, QColor color);
 
   QString text_;
   QColor color_;
@@ -35,7 +37,9 @@ class PaintedLabel : public QWidget {
   Effect effect_;
   bool link_;
   bool hovered_ = false;
-  QPixmap drawn_;      // the outlined or haloed text as last drawn
+  QImage drawn_;       // the label as last drawn, over what lay beneath it
+  QImage beneath_;     // what lay beneath it then
+  QRect drawn_at_;     // where both were, on the surface painted into
   QString drawn_key_;  // what drawn_ shows
 };
 

@@ -15,6 +15,7 @@
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   brisklet::DownloadList list;
+  list.own_addresses = true;  // fetched as missing libraries, each from its own address
   std::ifstream lines(argv[1]);
   std::string url, name;
   while (lines >> url >> name) {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   brisklet::start_toolkit(argc, argv);
   const double cpu_before = cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
-  brisklet::BatchDownload(0, list, argv[2], brisklet::BatchKind::asset, brisklet::addresses_on("http://127.0.0.1:9"));
+  brisklet::BatchDownload(0, list, argv[2], brisklet::BatchKind::library, brisklet::addresses_on("http://127.0.0.1:9"));
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%.3f %.3f\n", wall, cpu_seconds() - cpu_before);
   return 0;
