@@ -80,14 +80,15 @@ bool PaintedLabel::paint_kept(QPainter& p, const QRegion& dirty, const QFont& f,
     if (!QRegion(at).subtracted(wanted).isEmpty()) return false;
     // Drawn with the same steps, in the same place and over the same pixels
     // as on the surface itself, so every pixel comes out the same.
-    QImage scratch = surface->copy(0, 0, at.right() + 1, at.bottom() + 1);
+    // A whole-pixel shift keeps every sample where it was.
+    beneath_ = surface->copy(at);
+    QImage scratch = beneath_;
     QPainter steps(&scratch);
-    steps.setTransform(to_surface);
+    steps.setTransform(to_surface * QTransform::fromTranslate(-at.x(), -at.y()));
     steps.setClipRect(rect());
     draw_text(steps, f, shown, color);
     steps.end();
-    beneath_ = surface->copy(at);
-    drawn_ = scratch.copy(at);
+    drawn_ = std::move(scratch);
     drawn_at_ = at;
     drawn_key_ = key;
   }
