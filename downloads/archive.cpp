@@ -146,7 +146,7 @@ bool read_entry(unzFile zip, unz_file_info64& info, Scratch& s) {
 // stored size is streamed and bounded by minizip.
 constexpr uint64_t held_entry_size = 1 << 20;
 
-bool held(const unz_file_info64& info) {
+bool held_in_memory(const unz_file_info64& info) {
   return info.uncompressed_size <= held_entry_size && info.compressed_size <= held_entry_size + held_entry_size / 8;
 }
 
@@ -172,7 +172,7 @@ void extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_
   entry.times[0] = times.access;
   entry.times[1] = times.modify;
   entry.mode = entry_mode(info);
-  if (!held(info))
+  if (!held_in_memory(info))
     writer.write_now(entry, [&](int fd) { return inflate_to(zip, fd, scratch.data); });
   else if (read_held_entry(zip, info, entry.held))
     writer.add(std::move(entry));
