@@ -140,19 +140,14 @@ bool read_entry(unzFile zip, unz_file_info64& info, Scratch& s) {
   return true;
 }
 
-// Entries up to this size are inflated into memory and written by the
-// writer's thread; larger ones are written as they inflate.
+// Entries up to this size are held and inflated on the writer's threads;
+// larger ones are inflated here and written as they inflate. Deflate never
+// stores much more than the data, so a held entry claiming a far larger
+// stored size is streamed and bounded by minizip.
 constexpr uint64_t held_entry_size = 1 << 20;
 
-bool inflate_into(unzFile zip, std::string& data, uint64_t size) {
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-  data.resize(size);
-  size_t got = 0;
-  int n = 0;
-  while (got < data.size() && (n = unzReadCurrentFile(zip, data.data() + got, unsigned(data.size() - got))) > 0)
-    got += size_t(n);
-  data.resize(got);
-  return unzCloseCurrentFile(zip) == UNZ_OK && n >= 0;  // a CRC mismatch fails here
+bool held_in_memory(const unz_file_info64& info) {
+  return info.uncompressed_size <= held_entry_size && info.compressed_size <= held_entry_size + held_entry_size / 8;
 }
 
 void extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_t& written,
@@ -167,8 +162,9 @@ void extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_
   entry.parts = split_name(safe);
   entry.folder = is_separator(stored.back());
   if (entry.folder) return writer.add(std::move(entry));
-  // minizip never inflates past the size the directory declares, so the
-  // declared size is what the entry can cost.
+  // minizip never inflates past the size the directory declares, and a held
+  // entry must inflate to exactly that size, so the declared size is what
+  // the entry can cost.
   if (!archive_entry_allowed(info.uncompressed_size, info.compressed_size, written)) return;
   written += info.uncompressed_size;
   const EntryTimes times =
@@ -176,9 +172,9 @@ void extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_
   entry.times[0] = times.access;
   entry.times[1] = times.modify;
   entry.mode = entry_mode(info);
-  if (info.uncompressed_size > held_entry_size)
+  if (!held_in_memory(info))
     writer.write_now(entry, [&](int fd) { return inflate_to(zip, fd, scratch.data); });
-  else if (inflate_into(zip, entry.data, info.uncompressed_size))
+  else if (read_held_entry(zip, info, entry.held))
     writer.add(std::move(entry));
 }
 

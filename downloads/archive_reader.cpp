@@ -117,4 +117,44 @@ unzFile open_archive(const Path& archive) {
   return unzOpen2_64(archive.c_str(), &functions);
 }
 
+bool read_held_entry(unzFile zip, const unz_file_info64& info, HeldEntry& entry) {
+  // Opened raw, minizip hands over any method unchecked: only these two are unpacked.
+  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return false;
+  if (unzOpenCurrentFile2(zip, nullptr, nullptr, 1) != UNZ_OK) return false;
+  entry.deflated = info.compression_method == Z_DEFLATED;
+  entry.size = info.uncompressed_size;
+  entry.crc = uint32_t(info.crc);
+  entry.stored.resize(info.compressed_size);
+  size_t got = 0;
+  int n = 0;
+  while (got < entry.stored.size() &&
+         (n = unzReadCurrentFile(zip, entry.stored.data() + got, unsigned(entry.stored.size() - got))) > 0)
+    got += size_t(n);
+  return unzCloseCurrentFile(zip) == UNZ_OK && n >= 0 && got == entry.stored.size();
+}
+
+EntryInflater::EntryInflater() { ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK; }
+
+EntryInflater::~EntryInflater() {
+  if (ready_) inflateEnd(&stream_);
+}
+
+bool EntryInflater::unpack(const HeldEntry& entry, std::string_view& bytes) {
+  if (!entry.deflated) {
+    bytes = entry.stored;
+  } else {
+    if (!ready_ || inflateReset(&stream_) != Z_OK) return false;
+    out_.resize(entry.size);
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entry.stored.data()));
+    stream_.avail_in = uInt(entry.stored.size());
+    stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
+    stream_.avail_out = uInt(out_.size());
+    // Output beyond the declared size finds no room and fails here.
+    if (inflate(&stream_, Z_FINISH) != Z_STREAM_END || stream_.total_out != entry.size) return false;
+    bytes = out_;
+  }
+  return bytes.size() == entry.size &&
+         crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()) == entry.crc;
+}
+
 }  // namespace brisklet

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "base/dir_layout.h"
 #include "base/file_io.h"
@@ -16,120 +18,228 @@
 namespace brisklet {
 namespace {
 
-constexpr size_t most_queued_bytes = 16 << 20;
+constexpr size_t most_queued_bytes = 16 << 20;  // over all workers
+constexpr size_t batch_entries = 32;            // a sleeping worker is woken once per batch
+constexpr size_t most_open_folders = 128;       // per thread
+constexpr unsigned most_workers = 4;
 
-// The open folders of the path last written to, from the destination down:
-// entries in the same folder cost no walk, and a folder is made only when
-// opening it finds it missing.
-class FolderWalk {
+int open_folder_step(int parent_fd, const std::string& name) {
+  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(parent_fd, name.c_str(), flags);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  ::mkdirat(parent_fd, name.c_str(), 0755);  // another thread may make it first
+  return ::openat(parent_fd, name.c_str(), flags);
+}
+
+// One thread's open folders below the destination, by path: an entry in a
+// folder seen before costs no walk, and a folder is made only when opening it
+// finds it missing.
+class FolderHandles {
  public:
-  explicit FolderWalk(int root_fd) : fds_{root_fd} {}
-  ~FolderWalk() {
-    for (int fd : fds_) ::close(fd);
-  }
-  FolderWalk(const FolderWalk&) = delete;
-  FolderWalk& operator=(const FolderWalk&) = delete;
+  explicit FolderHandles(int root_fd) : root_(root_fd) {}
+  ~FolderHandles() { forget(); }
+  FolderHandles(const FolderHandles&) = delete;
+  FolderHandles& operator=(const FolderHandles&) = delete;
 
   // The folder of the first `count` parts, -1 when a step is not a plain folder.
   int open(const std::vector<std::string>& parts, size_t count) {
-    size_t same = 0;
-    while (same < names_.size() && same < count && names_[same] == parts[same]) ++same;
-    while (names_.size() > same) {
-      ::close(fds_.back());
-      fds_.pop_back();
-      names_.pop_back();
+    if (count == 0) return root_;
+    key_.clear();
+    for (size_t i = 0; i < count; ++i) (key_ += parts[i]) += '/';
+    if (auto it = open_.find(key_); it != open_.end()) return it->second;
+    if (open_.size() + count > most_open_folders) forget();
+    // Down from the deepest folder above it that is open already.
+    size_t done = 0, length = 0;
+    int fd = root_;
+    for (size_t i = 0, at = 0; i + 1 < count; ++i) {
+      at += parts[i].size() + 1;
+      if (auto it = open_.find(key_.substr(0, at)); it != open_.end()) done = i + 1, length = at, fd = it->second;
     }
-    while (names_.size() < count) {
-      const char* name = parts[names_.size()].c_str();
-      int fd = ::openat(fds_.back(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT && ::mkdirat(fds_.back(), name, 0755) == 0)
-        fd = ::openat(fds_.back(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (; done < count; ++done) {
+      fd = open_folder_step(fd, parts[done]);
       if (fd < 0) return -1;
-      fds_.push_back(fd);
-      names_.push_back(name);
+      length += parts[done].size() + 1;
+      open_.emplace(key_.substr(0, length), fd);
     }
-    return fds_.back();
+    return fd;
   }
 
  private:
-  std::vector<int> fds_;  // fds_[0]: the destination
-  std::vector<std::string> names_;
+  void forget() {
+    for (const auto& [path, fd] : open_) ::close(fd);
+    open_.clear();
+  }
+  int root_;
+  std::unordered_map<std::string, int> open_;  // "a/b/" -> its descriptor
+  std::string key_;
 };
 
-void write_entry(FolderWalk& walk, const UnpackedEntry& entry, const std::function<bool(int)>& fill) {
+// Whether files made without a name in the folder can be linked into it by
+// their descriptor: not on every file system, and not on older kernels
+// without privileges.
+bool unnamed_files_work(int dir_fd) {
+  int fd = ::openat(dir_fd, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string probe = temporary_sibling(Path("probe")).filename().string();
+  const bool linked = ::linkat(fd, "", dir_fd, probe.c_str(), AT_EMPTY_PATH) == 0;
+  if (linked) ::unlinkat(dir_fd, probe.c_str(), 0);
+  ::close(fd);
+  return linked;
+}
+
+// A new file in the folder that nobody sees yet: without a name when
+// `unnamed` and the folder allows it, else under the temporary name set in `temp`.
+int open_unseen(int dir_fd, bool unnamed, std::string& temp) {
+  if (unnamed) {
+    int fd = ::openat(dir_fd, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+  }
+  temp = temporary_sibling(Path("entry")).filename().string();
+  return ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// Gives the finished file its name, replacing whatever had it (a link
+// included, which is replaced, not followed).
+bool place(int dir_fd, int fd, std::string& temp, const std::string& name) {
+  if (temp.empty()) {
+    if (::linkat(fd, "", dir_fd, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST) return false;
+    // Linked beside the name first, then renamed over it.
+    std::string beside = temporary_sibling(Path(name)).filename().string();
+    if (::linkat(fd, "", dir_fd, beside.c_str(), AT_EMPTY_PATH) != 0) return false;
+    temp = beside;
+  }
+  return ::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0;
+}
+
+void write_entry(FolderHandles& folders, const UnpackedEntry& entry, bool unnamed,
+                 const std::function<bool(int)>& fill) {
   if (entry.folder) {
-    walk.open(entry.parts, entry.parts.size());
+    folders.open(entry.parts, entry.parts.size());
     return;
   }
-  int dir_fd = walk.open(entry.parts, entry.parts.size() - 1);
+  const int dir_fd = folders.open(entry.parts, entry.parts.size() - 1);
   if (dir_fd < 0) return;
-  const std::string& file = entry.parts.back();
-  const std::string temp = temporary_sibling(Path(file)).filename().string();
-  int fd = ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  std::string temp;
+  const int fd = open_unseen(dir_fd, unnamed, temp);
   if (fd < 0) return;
   bool ok = fill(fd);
   ::futimens(fd, entry.times);
   ::fchmod(fd, entry.mode);
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::renameat(dir_fd, temp.c_str(), dir_fd, file.c_str()) != 0) ::unlinkat(dir_fd, temp.c_str(), 0);
+  // A named file is closed before it takes its place, so that a failing close
+  // keeps it out; an unnamed one needs its descriptor to be placed.
+  const bool named = !temp.empty();
+  if (named) ok = ::close(fd) == 0 && ok;
+  ok = ok && place(dir_fd, fd, temp, entry.parts.back());
+  if (!named) ::close(fd);
+  if (!ok && !temp.empty()) ::unlinkat(dir_fd, temp.c_str(), 0);
+}
+
+struct Descriptor {
+  int fd;
+  ~Descriptor() { ::close(fd); }
+};
+
+// One writing thread and what is queued for it.
+struct Worker {
+  std::mutex lock;
+  std::condition_variable wake;      // work queued, or closing
+  std::condition_variable drained;   // a batch was written
+  std::vector<UnpackedEntry> queue;  // guarded by lock
+  size_t queued_bytes = 0;           // guarded by lock
+  bool busy = false;                 // guarded by lock
+  bool closing = false;              // guarded by lock
+  bool adder_waits = false;          // guarded by lock
+  std::thread thread;
+
+  void run(int root_fd, bool unnamed) {
+    FolderHandles folders(root_fd);
+    EntryInflater inflater;
+    std::vector<UnpackedEntry> batch;
+    std::unique_lock held(lock);
+    for (;;) {
+      wake.wait(held, [&] { return closing || !queue.empty(); });
+      if (queue.empty()) return;
+      batch.swap(queue);
+      busy = true;
+      held.unlock();
+      size_t bytes = 0;
+      for (const UnpackedEntry& entry : batch) {
+        bytes += entry.held.stored.size();
+        std::string_view data;
+        if (entry.folder || inflater.unpack(entry.held, data))
+          write_entry(folders, entry, unnamed, [&](int fd) { return write_all(fd, data.data(), data.size()); });
+      }
+      batch.clear();
+      held.lock();
+      busy = false;
+      queued_bytes -= bytes;
+      if (adder_waits) drained.notify_one();
+    }
+  }
+
+  // Waits, with the lock held, until `done` holds, waking the thread first.
+  template <class Done>
+  void wait_until(std::unique_lock<std::mutex>& held, Done done) {
+    if (done()) return;
+    wake.notify_one();
+    adder_waits = true;
+    drained.wait(held, done);
+    adder_waits = false;
+  }
+};
+
+size_t name_hash(const std::vector<std::string>& parts) {
+  size_t hash = 0;
+  for (const std::string& part : parts) hash = hash * 31 + std::hash<std::string>{}(part);
+  return hash;
 }
 
 }  // namespace
 
 struct EntryWriter::State {
-  explicit State(int fd) : walk(fd) {}
-  FolderWalk walk;  // used by one thread at a time: the writer, or write_now while the writer is idle
-  std::mutex lock;
-  std::condition_variable changed;
-  std::deque<UnpackedEntry> queue;  // guarded by lock
-  size_t queued_bytes = 0;          // guarded by lock
-  bool busy = false;                // guarded by lock
-  bool closing = false;             // guarded by lock
-  std::thread thread;
-
-  void run() {
-    std::unique_lock held(lock);
-    for (;;) {
-      changed.wait(held, [&] { return closing || !queue.empty(); });
-      if (queue.empty()) return;
-      UnpackedEntry entry = std::move(queue.front());
-      queue.pop_front();
-      busy = true;
-      held.unlock();
-      write_entry(walk, entry, [&](int fd) { return write_all(fd, entry.data.data(), entry.data.size()); });
-      held.lock();
-      busy = false;
-      queued_bytes -= entry.data.size();
-      changed.notify_all();
-    }
-  }
+  State(int fd, FilePlacing placing)
+      : root{fd}, unnamed(placing == FilePlacing::unnamed_when_possible && unnamed_files_work(fd)), own_folders(fd) {}
+  Descriptor root;  // first, so it closes last
+  bool unnamed;
+  FolderHandles own_folders;  // for write_now, on the adding thread
+  std::vector<std::unique_ptr<Worker>> workers;
 };
 
-EntryWriter::EntryWriter(int destination_fd) : state_(std::make_unique<State>(destination_fd)) {
-  state_->thread = std::thread([s = state_.get()] { s->run(); });
+EntryWriter::EntryWriter(int destination_fd, FilePlacing placing)
+    : state_(std::make_unique<State>(destination_fd, placing)) {
+  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, most_workers);
+  for (unsigned i = 0; i < count; ++i) {
+    Worker& worker = *state_->workers.emplace_back(std::make_unique<Worker>());
+    worker.thread = std::thread([&worker, s = state_.get()] { worker.run(s->root.fd, s->unnamed); });
+  }
 }
 
 EntryWriter::~EntryWriter() {
-  {
-    std::lock_guard held(state_->lock);
-    state_->closing = true;
+  for (auto& worker : state_->workers) {
+    std::lock_guard held(worker->lock);
+    worker->closing = true;
+    worker->wake.notify_one();
   }
-  state_->changed.notify_all();
-  state_->thread.join();
+  for (auto& worker : state_->workers) worker->thread.join();
 }
 
 void EntryWriter::add(UnpackedEntry entry) {
-  std::unique_lock held(state_->lock);
-  state_->changed.wait(held, [&] { return state_->queue.empty() || state_->queued_bytes < most_queued_bytes; });
-  state_->queued_bytes += entry.data.size();
-  state_->queue.push_back(std::move(entry));
-  state_->changed.notify_all();
+  Worker& worker = *state_->workers[name_hash(entry.parts) % state_->workers.size()];
+  const size_t room = most_queued_bytes / state_->workers.size();
+  std::unique_lock held(worker.lock);
+  worker.wait_until(held, [&] { return worker.queued_bytes < room; });
+  worker.queued_bytes += entry.held.stored.size();
+  worker.queue.push_back(std::move(entry));
+  if (worker.queue.size() >= batch_entries || worker.queued_bytes >= room / 2) worker.wake.notify_one();
 }
 
 void EntryWriter::write_now(const UnpackedEntry& entry, const std::function<bool(int)>& fill) {
-  std::unique_lock held(state_->lock);
-  state_->changed.wait(held, [&] { return state_->queue.empty() && !state_->busy; });
-  write_entry(state_->walk, entry, fill);  // the writer waits for work meanwhile, under the lock
+  for (auto& worker : state_->workers) {  // an earlier entry of the same name goes first
+    std::unique_lock held(worker->lock);
+    worker->wait_until(held, [&] { return worker->queue.empty() && !worker->busy; });
+  }
+  write_entry(state_->own_folders, entry, state_->unnamed, fill);
 }
 
 }  // namespace brisklet

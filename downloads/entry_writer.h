@@ -1,10 +1,15 @@
 #pragma once
-// Writes unpacked archive entries below a folder on a thread of its own, in
-// the order given, so that inflating one entry and writing the one before
-// share the two cores: an archive of many small files costs about the larger
-// of the two, not their sum. Every step is opened from the destination
-// without following a link, and each file is written beside its place and
-// renamed over it, so a failed entry leaves nothing half-written.
+// Writes unpacked archive entries below a folder on threads of their own, so
+// that reading the archive, inflating entries and creating files share the
+// cores: an archive of many small files costs about its work divided by the
+// cores, not the sum. Entries of one name always go to the same thread, in
+// the order given, so the last of them wins as it would one at a time.
+//
+// Every step is opened from the destination without following a link, and a
+// file never appears under its name until it is complete: it is written as a
+// file without a name and linked into place, or, where the system cannot do
+// that, written beside its place under a temporary name and renamed over it.
+// A failed entry leaves nothing behind.
 #include <sys/types.h>
 #include <time.h>
 
@@ -13,27 +18,33 @@
 #include <string>
 #include <vector>
 
+#include "downloads/archive_reader.h"
+
 namespace brisklet {
 
 struct UnpackedEntry {
   std::vector<std::string> parts;  // the cleaned path below the destination
   bool folder = false;
-  std::string data;        // a file's bytes, when they are at hand
+  HeldEntry held;          // a file's bytes as stored, when they are at hand
   timespec times[2] = {};  // access, modification
   mode_t mode = 0644;
 };
 
+// How files reach their names: unnamed when the destination allows it.
+enum class FilePlacing { unnamed_when_possible, always_renamed };
+
 class EntryWriter {
  public:
-  explicit EntryWriter(int destination_fd);  // takes over the descriptor
-  ~EntryWriter();                            // writes what is queued, then stops
+  // Takes over the descriptor.
+  explicit EntryWriter(int destination_fd, FilePlacing placing = FilePlacing::unnamed_when_possible);
+  ~EntryWriter();  // writes what is queued, then stops
   EntryWriter(const EntryWriter&) = delete;
   EntryWriter& operator=(const EntryWriter&) = delete;
 
-  // Queues the entry; waits while much is queued already.
+  // Queues the entry; waits while much is queued already. Called from one thread.
   void add(UnpackedEntry entry);
-  // For a file too large to hold: once the queue is written, writes it on the
-  // calling thread with `fill` writing its bytes to the descriptor given.
+  // For a file too large to hold: once the queues are written, writes it on
+  // the calling thread with `fill` writing its bytes to the descriptor given.
   void write_now(const UnpackedEntry& entry, const std::function<bool(int fd)>& fill);
 
  private:

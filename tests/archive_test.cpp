@@ -1,8 +1,11 @@
 #include "downloads/archive.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
+#include "downloads/entry_writer.h"
 #include "test_support.h"
 #include "zip_support.h"
 
@@ -27,6 +30,13 @@ class ArchiveTest : public ::testing::Test {
   Path dest() { return dir.path() / "dest"; }
   Path zip() { return dir.path() / "a.zip"; }
   void SetUp() override { std::filesystem::create_directories(dest()); }
+  // Names in the destination left by an unfinished write.
+  std::vector<std::string> temporaries() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dest()))
+      if (e.path().filename().string().starts_with(".brisklet-")) names.push_back(e.path().string());
+    return names;
+  }
   std::vector<std::string> tree() {
     std::vector<std::string> names;
     for (auto it = std::filesystem::recursive_directory_iterator(dir.path());
@@ -195,3 +205,93 @@ TEST_F(ArchiveTest, EnsureFolderPathCreatesMissingParents) {
   EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");  // all there: nothing changes
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
 }
+
+TEST_F(ArchiveTest, LaterEntriesOfOneNameWinAcrossThreadsAndFolders) {
+  std::vector<Entry> entries;
+  for (int i = 0; i < 600; ++i)  // more folders than a thread keeps open
+    entries.push_back({"f" + std::to_string(i % 200) + "/sub/file" + std::to_string(i) + ".txt", std::to_string(i)});
+  const std::string large = test::random_bytes((1 << 20) + 5000, 7);  // written as it inflates, not held
+  entries.push_back({"order/one", "held first"});
+  entries.push_back({"order/one", large});
+  entries.push_back({"order/two", large});
+  entries.push_back({"order/two", "held last"});
+  entries.push_back({"order/three", "first"});
+  entries.push_back({"order/three", "second"});
+  make_zip(zip(), entries);
+  UnpackArchive(dest(), zip());
+  for (int i = 0; i < 600; ++i)
+    ASSERT_EQ(test::read_bytes(dest() / ("f" + std::to_string(i % 200) + "/sub/file" + std::to_string(i) + ".txt")),
+              std::to_string(i));
+  EXPECT_EQ(test::read_bytes(dest() / "order/one"), large);
+  EXPECT_EQ(test::read_bytes(dest() / "order/two"), "held last");
+  EXPECT_EQ(test::read_bytes(dest() / "order/three"), "second");
+  EXPECT_TRUE(temporaries().empty());
+}
+
+TEST_F(ArchiveTest, OnlyStoredAndDeflatedEntriesAreUnpacked) {
+  // A stored entry relabelled as another method: its bytes still pass the checksum as they are.
+  make_zip(zip(), {{"odd.bin", "not really compressed", 0, 0, true}});
+  std::string bytes = test::read_bytes(zip());
+  bytes[bytes.find("PK\x03\x04") + 8] = 12;
+  bytes[bytes.find("PK\x01\x02") + 10] = 12;
+  test::write_bytes(zip(), bytes);
+  UnpackArchive(dest(), zip());
+  EXPECT_TRUE(std::filesystem::is_empty(dest()));
+}
+
+// Both ways a file reaches its name: unnamed and linked, or renamed from a
+// temporary name where the system cannot link unnamed files.
+class EntryPlacing : public ArchiveTest, public ::testing::WithParamInterface<FilePlacing> {
+ protected:
+  static UnpackedEntry file(std::vector<std::string> parts, const std::string& bytes) {
+    UnpackedEntry entry;
+    entry.parts = std::move(parts);
+    entry.held.stored = bytes;
+    entry.held.size = bytes.size();
+    entry.held.crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+    entry.times[0] = entry.times[1] = {1400000000, 0};
+    entry.mode = 0640;
+    return entry;
+  }
+};
+
+TEST_P(EntryPlacing, FilesAppearWholeOrNotAtAllAndNeverThroughALink) {
+  const Path outside = dir.path() / "outside";
+  std::filesystem::create_directories(outside);
+  test::write_bytes(outside / "target.txt", "safe");
+  std::filesystem::create_symlink(outside / "target.txt", dest() / "link.txt");
+  std::filesystem::create_directory_symlink(outside, dest() / "linkdir");
+  test::write_bytes(dest() / "old.txt", "old");
+  {
+    EntryWriter writer(::open(dest().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), GetParam());
+    writer.add(file({"a", "b", "new.txt"}, "new"));
+    writer.add(file({"old.txt"}, "replaced"));
+    writer.add(file({"link.txt"}, "replaced, not followed"));
+    writer.add(file({"linkdir", "planted.txt"}, "through a link"));
+    UnpackedEntry damaged = file({"damaged.txt"}, "bytes");
+    damaged.held.crc ^= 1;
+    writer.add(std::move(damaged));
+    writer.write_now(file({"cut.bin"}, ""), [](int fd) {
+      EXPECT_EQ(::write(fd, "part", 4), 4);
+      return false;  // cut off after a few bytes
+    });
+    writer.write_now(file({"streamed.bin"}, ""), [](int fd) { return ::write(fd, "whole", 5) == 5; });
+  }
+  EXPECT_EQ(test::read_bytes(dest() / "a/b/new.txt"), "new");
+  EXPECT_EQ(test::read_bytes(dest() / "old.txt"), "replaced");
+  EXPECT_FALSE(std::filesystem::is_symlink(dest() / "link.txt"));
+  EXPECT_EQ(test::read_bytes(dest() / "link.txt"), "replaced, not followed");
+  EXPECT_EQ(test::read_bytes(outside / "target.txt"), "safe");
+  EXPECT_FALSE(std::filesystem::exists(outside / "planted.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dest() / "damaged.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dest() / "cut.bin"));
+  EXPECT_EQ(test::read_bytes(dest() / "streamed.bin"), "whole");
+  struct stat st {};
+  ASSERT_EQ(::stat((dest() / "a/b/new.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(st.st_mtime, 1400000000);
+  EXPECT_TRUE(temporaries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, EntryPlacing,
+                         ::testing::Values(FilePlacing::unnamed_when_possible, FilePlacing::always_renamed));
