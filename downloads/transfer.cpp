@@ -12,7 +12,11 @@
 namespace brisklet {
 namespace {
 
-constexpr long chunk_size = 16384;
+// Progress goes in steps of at most a chunk. The socket is read in larger
+// pieces, as the curl tool does: one receive (and one readiness check) per
+// 16 KB costs more CPU than the rest of the transfer.
+constexpr int64_t chunk_size = 16384;
+constexpr long receive_size = 256 * 1024;
 
 // No Accept-Encoding: the body is stored as it comes, so a compressed answer
 // would be stored compressed.
@@ -27,6 +31,7 @@ struct Sink {
   CURL* easy = nullptr;
   const ProgressReport* report = nullptr;
   int64_t max_bytes = 0;
+  int64_t announced = 0;  // 0 when none
   int64_t received = 0;
   bool write_failed = false;
   bool too_big = false;
@@ -34,40 +39,48 @@ struct Sink {
   std::chrono::steady_clock::time_point start;
 };
 
-void report_progress(Sink& sink) {
-  curl_off_t announced = -1;
-  curl().easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+void report_progress(Sink& sink, int64_t received) {
   auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sink.start).count();
-  (*sink.report)(saturate(announced > 0 ? announced : 0), saturate(sink.received), ms == 0 ? 10 : saturate(ms));
+  (*sink.report)(saturate(sink.announced), saturate(received), ms == 0 ? 10 : saturate(ms));
+}
+
+// The status and the length are those of the answer whose body this is: a
+// redirect's body never reaches the write callback.
+bool begin_body(Sink& sink) {
+  long status = 0;
+  curl().easy_getinfo(sink.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status >= 300) return false;  // an error page is not the file
+  curl_off_t announced = -1;
+  curl().easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  sink.announced = announced > 0 ? announced : 0;
+  sink.started = true;
+  sink.start = std::chrono::steady_clock::now();
+  return true;
 }
 
 size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
   auto* sink = static_cast<Sink*>(userdata);
   const size_t bytes = size * count;
-  long status = 0;
-  curl().easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status >= 300) return 0;  // an error page is not the file
+  if (!sink->started && !begin_body(*sink)) return 0;
   if (sink->max_bytes > 0 && sink->received + int64_t(bytes) > sink->max_bytes) {
     sink->too_big = true;  // an endless body would fill the disk
     return 0;
-  }
-  if (!sink->started) {
-    sink->started = true;
-    sink->start = std::chrono::steady_clock::now();
   }
   if (!write_all(sink->fd, data, bytes)) {
     sink->write_failed = true;
     return 0;
   }
+  const int64_t before = sink->received;
   sink->received += int64_t(bytes);
-  if (*sink->report) {
-    try {
-      report_progress(*sink);
-    } catch (...) {  // an exception must not unwind through libcurl
-      sink->write_failed = true;
-      return 0;
-    }
+  if (!*sink->report) return bytes;
+  try {
+    // libcurl hands over at most 16 KB at a time; larger pieces still report per chunk.
+    for (int64_t step = before + chunk_size; step < sink->received; step += chunk_size) report_progress(*sink, step);
+    report_progress(*sink, sink->received);
+  } catch (...) {  // an exception must not unwind through libcurl
+    sink->write_failed = true;
+    return 0;
   }
   return bytes;
 }
@@ -106,7 +119,7 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
   CurlList headers = header_list(request_lines);
   CURL* c = request.get();
   curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl().easy_setopt(c, CURLOPT_BUFFERSIZE, chunk_size);
+  curl().easy_setopt(c, CURLOPT_BUFFERSIZE, receive_size);
   curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
   curl().easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   LimitWatch watch{limits};
