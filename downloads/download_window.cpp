@@ -35,6 +35,24 @@ DownloadWindow build(const DownloadRequest& request) {
   return d;
 }
 
+// One progress report. received is -1 before the first.
+struct Figures {
+  int32_t total = -1, received = -1, elapsed_ms = -1;
+};
+
+// Writes the controls whose text or position the figures change.
+void show_progress(const DownloadWindow& d, Figures& shown, const Figures& now) {
+  if (now.total != shown.total) {
+    if (now.total == 0) tk::set_busy(d.bar, true);
+    tk::set_text(d.size, size_label(now.total));
+  }
+  const int percent = progress_percent(now.total, now.received);
+  if (now.total > 0 && percent != progress_percent(shown.total, shown.received)) tk::set_position(d.bar, percent);
+  if (now.received != shown.received || now.elapsed_ms != shown.elapsed_ms)
+    tk::set_text(d.speed, speed_label(now.received, now.elapsed_ms));
+  shown = now;
+}
+
 void show_failure(const DownloadWindow& d) {
   tk::set_busy(d.bar, false);
   tk::set_text(d.speed, "下载失败");
@@ -64,13 +82,16 @@ TransferResult RunDownloadWindow(const DownloadRequest& request) {
   std::replace(url.begin(), url.end(), '\\', '/');
   std::filesystem::remove(temp_download_file(), ec);
 
-  bool busy = false;
+  // Reports come every 16 KB, often many in one millisecond, and a control
+  // write costs more than receiving the chunk. The window is written at most
+  // once a millisecond of the transfer, which no player can tell from every
+  // report, and with the last report at the end.
+  Figures latest, shown;
   TransferResult result = TransferToFile(url, request.target, [&](int32_t total, int32_t received, int32_t elapsed) {
-    if (total == 0 && !busy) tk::set_busy(d.bar, busy = true);
-    if (total > 0) tk::set_position(d.bar, progress_percent(total, received));
-    tk::set_text(d.size, size_label(total));
-    tk::set_text(d.speed, speed_label(received, elapsed));
+    latest = {total, received, elapsed};
+    if (elapsed != shown.elapsed_ms) show_progress(d, shown, latest);
   });
+  if (latest.received >= 0) show_progress(d, shown, latest);
 
   if (result.ok) {
     tk::set_busy(d.bar, false);
