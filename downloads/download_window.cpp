@@ -14,6 +14,8 @@ namespace {
 // One Download window at a time, process-wide.
 std::timed_mutex window_in_use;
 
+constexpr int32_t frame_ms = 16;  // a frame of a 60 Hz screen
+
 struct DownloadWindow {
   tk::WindowId window = 0;
   tk::ControlId bar = 0, file_label = 0, size = 0, speed = 0, manual_link = 0;
@@ -82,14 +84,14 @@ TransferResult RunDownloadWindow(const DownloadRequest& request) {
   std::replace(url.begin(), url.end(), '\\', '/');
   std::filesystem::remove(temp_download_file(), ec);
 
-  // Reports come every 16 KB, often many in one millisecond, and a control
-  // write costs more than receiving the chunk. The window is written at most
-  // once a millisecond of the transfer, which no player can tell from every
-  // report, and with the last report at the end.
+  // Reports come every 16 KB, hundreds of them a frame, and writing a control
+  // costs more than receiving a chunk (the bar repaints at once). The window
+  // shows the latest figures once a frame, as often as a screen shows them,
+  // and the last report's at the end.
   Figures latest, shown;
   TransferResult result = TransferToFile(url, request.target, [&](int32_t total, int32_t received, int32_t elapsed) {
     latest = {total, received, elapsed};
-    if (elapsed != shown.elapsed_ms) show_progress(d, shown, latest);
+    if (shown.received < 0 || elapsed - shown.elapsed_ms >= frame_ms) show_progress(d, shown, latest);
   });
   if (latest.received >= 0) show_progress(d, shown, latest);
 
