@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <vector>
 
 #include "base/file_io.h"
 #include "downloads/curl_session.h"
@@ -12,11 +13,13 @@
 namespace brisklet {
 namespace {
 
-// Progress goes in steps of at most a chunk. The socket is read in larger
-// pieces, as the curl tool does: one receive (and one readiness check) per
-// 16 KB costs more CPU than the rest of the transfer.
+// Progress goes in steps of at most a chunk. The socket is read, and the
+// file written, in larger pieces: one receive (and one readiness check) per
+// 16 KB costs more CPU than the rest of the transfer, and the system stores
+// a large write in large pages, for less than a chunk at a time.
 constexpr int64_t chunk_size = 16384;
 constexpr long receive_size = 256 * 1024;
+constexpr size_t write_size = 256 * 1024;
 
 // No Accept-Encoding: the body is stored as it comes, so a compressed answer
 // would be stored compressed.
@@ -37,7 +40,21 @@ struct Sink {
   bool too_big = false;
   bool started = false;
   std::chrono::steady_clock::time_point start;
+  std::vector<char> unwritten;  // received, not yet in the file; its capacity is fixed
 };
+
+// Keeps the bytes for a later write, or writes what is kept when they do not
+// fit. False when the system refuses a write.
+bool store(Sink& sink, const char* data, size_t bytes) {
+  std::vector<char>& kept = sink.unwritten;
+  if (kept.size() + bytes > kept.capacity()) {
+    if (!write_all(sink.fd, kept.data(), kept.size())) return false;
+    kept.clear();
+  }
+  if (bytes > kept.capacity()) return write_all(sink.fd, data, bytes);
+  kept.insert(kept.end(), data, data + bytes);  // within the capacity: never allocates
+  return true;
+}
 
 void report_progress(Sink& sink, int64_t received) {
   auto ms =
@@ -67,7 +84,7 @@ size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
     sink->too_big = true;  // an endless body would fill the disk
     return 0;
   }
-  if (!write_all(sink->fd, data, bytes)) {
+  if (!store(*sink, data, bytes)) {
     sink->write_failed = true;
     return 0;
   }
@@ -116,6 +133,7 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
   sink.easy = request.get();
   sink.report = &report;
   sink.max_bytes = limits.max_bytes;
+  sink.unwritten.reserve(write_size);
   CurlList headers = header_list(request_lines);
   CURL* c = request.get();
   curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -126,6 +144,7 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
   watch_limits(c, watch);
 
   CURLcode code = perform(c, cancel);
+  if (!sink.write_failed && !write_all(sink.fd, sink.unwritten.data(), sink.unwritten.size())) sink.write_failed = true;
   curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
   curl_off_t announced = -1;
   curl().easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
