@@ -16,7 +16,8 @@ namespace {
 // Progress goes in steps of at most a chunk. The socket is read, and the
 // file written, in larger pieces: one receive (and one readiness check) per
 // 16 KB costs more CPU than the rest of the transfer, and the system stores
-// a large write in large pages, for less than a chunk at a time.
+// one large write in large pages, for less than the same bytes a chunk at a
+// time cost it.
 constexpr int64_t chunk_size = 16384;
 constexpr long receive_size = 256 * 1024;
 constexpr size_t write_size = 256 * 1024;
