@@ -14,6 +14,8 @@ namespace {
 // One Download window at a time, process-wide.
 std::timed_mutex window_in_use;
 
+constexpr int32_t frame_ms = 16;  // a frame of a 60 Hz screen
+
 struct DownloadWindow {
   tk::WindowId window = 0;
   tk::ControlId bar = 0, file_label = 0, size = 0, speed = 0, manual_link = 0;
@@ -33,6 +35,24 @@ DownloadWindow build(const DownloadRequest& request) {
   tk::show_window(d.window, 7);
   tk::set_close_animation(d.window, 7);
   return d;
+}
+
+// One progress report. received is -1 before the first.
+struct Figures {
+  int32_t total = -1, received = -1, elapsed_ms = -1;
+};
+
+// Writes the controls whose text or position the figures change.
+void show_progress(const DownloadWindow& d, Figures& shown, const Figures& now) {
+  if (now.total != shown.total) {
+    if (now.total == 0) tk::set_busy(d.bar, true);
+    tk::set_text(d.size, size_label(now.total));
+  }
+  const int percent = progress_percent(now.total, now.received);
+  if (now.total > 0 && percent != progress_percent(shown.total, shown.received)) tk::set_position(d.bar, percent);
+  if (now.received != shown.received || now.elapsed_ms != shown.elapsed_ms)
+    tk::set_text(d.speed, speed_label(now.received, now.elapsed_ms));
+  shown = now;
 }
 
 void show_failure(const DownloadWindow& d) {
@@ -64,13 +84,16 @@ TransferResult RunDownloadWindow(const DownloadRequest& request) {
   std::replace(url.begin(), url.end(), '\\', '/');
   std::filesystem::remove(temp_download_file(), ec);
 
-  bool busy = false;
+  // Reports come every 16 KB, hundreds of them a frame, and writing a control
+  // costs more than receiving a chunk (the bar repaints at once). The window
+  // shows the latest figures once a frame, as often as a screen shows them,
+  // and the last report's at the end.
+  Figures latest, shown;
   TransferResult result = TransferToFile(url, request.target, [&](int32_t total, int32_t received, int32_t elapsed) {
-    if (total == 0 && !busy) tk::set_busy(d.bar, busy = true);
-    if (total > 0) tk::set_position(d.bar, progress_percent(total, received));
-    tk::set_text(d.size, size_label(total));
-    tk::set_text(d.speed, speed_label(received, elapsed));
+    latest = {total, received, elapsed};
+    if (shown.received < 0 || elapsed - shown.elapsed_ms >= frame_ms) show_progress(d, shown, latest);
   });
+  if (latest.received >= 0) show_progress(d, shown, latest);
 
   if (result.ok) {
     tk::set_busy(d.bar, false);

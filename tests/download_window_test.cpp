@@ -88,6 +88,24 @@ TEST_F(DownloadWindowTest, AFailedTransferSaysSoAndWaitsForThePlayer) {
   EXPECT_TRUE(std::filesystem::is_directory(temp_dir()));
 }
 
+TEST_F(DownloadWindowTest, ACutTransferLeavesTheLastChunksProgressShown) {
+  int bar = -1;
+  tk::driver::when_shown("更新资源", [&](tk::WindowId w) {
+    once([w] { return tk::driver::find_control(w, "关闭") != 0; },
+         [w, &bar] {
+           for (tk::ControlId c : tk::driver::controls(w))
+             if (tk::driver::kind(c) == tk::ControlKind::progress_bar) bar = tk::position(c);
+           tk::driver::click(tk::driver::find_control(w, "关闭"));
+         });
+  });
+  // Many chunks arrive within one millisecond here; the window must still end
+  // on the last one's figures: 1,500,000 of 3,000,000 bytes.
+  auto result = RunDownloadWindow({"natives", served.url("/game.jar?cut=1500000"), temp_download_file()});
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.received, 1500000);
+  EXPECT_EQ(bar, 50);
+}
+
 TEST_F(DownloadWindowTest, BackslashesBecomeSlashesButTheManualLinkKeepsThem) {
   const std::string written = served.url("/dir\\small.bin");
   std::string link;
