@@ -499,3 +499,27 @@ TEST_F(Toolkit, ADropDownListShowsItsCurrentEntry) {
   EXPECT_GT(colours.size(), 8);
   combo->hidePopup();
 }
+
+TEST_F(Toolkit, TheCloseButtonStandsOutOnLightAndDarkPictures) {
+  QTemporaryDir dir;
+  for (const QColor picture_colour : {QColor(235, 242, 250), QColor(20, 30, 60)}) {
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(picture_colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    WindowId w = create_window(0, "close", 200, 100);
+    attach_frame(w, buffer.data().toStdString(), 0xFF808080, title_close);
+    show_window(w, 0);
+    const std::string shot = dir.filePath("shot.png").toStdString();
+    ASSERT_TRUE(driver::save_screenshot(w, shot));
+    // The glyph is the pixel of the top-right corner farthest from the picture.
+    const QImage seen(QString::fromStdString(shot));
+    int farthest = 0;
+    for (int y = 2; y < 40; ++y)
+      for (int x = 140; x < 198; ++x)
+        farthest = std::max(farthest, std::abs(qGray(seen.pixel(x, y)) - qGray(picture_colour.rgb())));
+    EXPECT_GT(farthest, 100) << picture_colour.name().toStdString();
+    close_window(w);
+  }
+}

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QVariantAnimation>
+#include <algorithm>
+#include <cstdint>
 
 #include "toolkit/driver_hooks.h"
 #include "toolkit/posted_writes.h"
@@ -39,10 +41,33 @@ FrameWindow::FrameWindow(QWidget* owner, const QString& title, int width, int he
   }
 }
 
+namespace {
+
+// White title-bar glyphs over a dark picture, dark ones over a light picture:
+// the close button must be seen on either. `area` is in the window, whose
+// size is `window`; the picture is drawn stretched over it.
+QColor glyph_colour_over(const QPixmap& background, QRect area, QSize window) {
+  const QColor on_light(70, 70, 70);
+  if (background.isNull()) return on_light;  // the plain light fill
+  const QImage picture = background.toImage();
+  const double sx = double(picture.width()) / window.width(), sy = double(picture.height()) / window.height();
+  const QRect under = QRect(int(area.x() * sx), int(area.y() * sy), std::max(1, int(area.width() * sx)),
+                            std::max(1, int(area.height() * sy))) &
+                      picture.rect();
+  int64_t sum = 0;
+  for (int y = under.top(); y <= under.bottom(); ++y)
+    for (int x = under.left(); x <= under.right(); ++x) sum += qGray(picture.pixel(x, y));
+  const int64_t pixels = int64_t(under.width()) * under.height();
+  return pixels > 0 && sum / pixels > 160 ? on_light : QColor(Qt::white);
+}
+
+}  // namespace
+
 void FrameWindow::set_frame(const QPixmap& background, QColor frame, int title_items) {
   background_ = background;
   frame_ = frame;
   title_items_ = title_items;
+  title_glyph_ = glyph_colour_over(background, title_button_rect(TitleButton::close, width()), size());
   update();
 }
 
@@ -249,7 +274,7 @@ void FrameWindow::draw_frame(QPainter& p, QSize size) {
     if (!(title_items_ & flag)) continue;
     QRect br = title_button_rect(b, size.width());
     if (hovered_ == b) p.fillRect(br, b == TitleButton::close ? QColor(232, 17, 35, 220) : QColor(255, 255, 255, 90));
-    p.setPen(QPen(Qt::white, 1.6));
+    p.setPen(QPen(hovered_ == b ? QColor(Qt::white) : title_glyph_, 1.6));
     QPointF c = QRectF(br).center();
     if (b == TitleButton::close) {
       p.drawLine(c + QPointF(-5, -5), c + QPointF(5, 5));

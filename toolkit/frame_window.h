@@ -63,6 +63,7 @@ class FrameWindow : public QWidget {
   QRect full_geometry_;                  // where the window is when no animation runs
   QPixmap background_;
   QColor frame_ = Qt::white;
+  QColor title_glyph_ = Qt::white;  // chosen against the picture under the buttons
   int title_items_ = 0;
   bool closing_ = false;
   bool dragging_ = false;
