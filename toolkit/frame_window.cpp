@@ -49,14 +49,16 @@ namespace {
 QColor glyph_colour_over(const QPixmap& background, QRect area, QSize window) {
   const QColor on_light(70, 70, 70);
   if (background.isNull()) return on_light;  // the plain light fill
-  const QImage picture = background.toImage();
-  const double sx = double(picture.width()) / window.width(), sy = double(picture.height()) / window.height();
-  const QRect under = QRect(int(area.x() * sx), int(area.y() * sy), std::max(1, int(area.width() * sx)),
-                            std::max(1, int(area.height() * sy))) &
-                      picture.rect();
+  if (window.isEmpty()) return Qt::white;
+  const double sx = double(background.width()) / window.width(), sy = double(background.height()) / window.height();
+  // Only the part under the buttons is read, not the whole picture.
+  const QImage under = background
+                           .copy(QRect(int(area.x() * sx), int(area.y() * sy), std::max(1, int(area.width() * sx)),
+                                       std::max(1, int(area.height() * sy))))
+                           .toImage();
   int64_t sum = 0;
-  for (int y = under.top(); y <= under.bottom(); ++y)
-    for (int x = under.left(); x <= under.right(); ++x) sum += qGray(picture.pixel(x, y));
+  for (int y = 0; y < under.height(); ++y)
+    for (int x = 0; x < under.width(); ++x) sum += qGray(under.pixel(x, y));
   const int64_t pixels = int64_t(under.width()) * under.height();
   return pixels > 0 && sum / pixels > 160 ? on_light : QColor(Qt::white);
 }
