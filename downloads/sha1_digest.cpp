@@ -1,50 +1,18 @@
 #include "downloads/sha1_digest.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "base/shared_library.h"
+#include "downloads/crypto_library.h"
 
 namespace brisklet {
 
 struct Sha1State {
   EVP_MD_CTX* context;
 };
-
-namespace {
-
-struct Crypto {
-  bool loaded = false;
-  decltype(&EVP_MD_CTX_new) md_ctx_new;
-  decltype(&EVP_MD_CTX_free) md_ctx_free;
-  decltype(&EVP_sha1) sha1;
-  decltype(&EVP_md5) md5;
-  decltype(&EVP_DigestInit_ex) digest_init;
-  decltype(&EVP_DigestUpdate) digest_update;
-  decltype(&EVP_DigestFinal_ex) digest_final;
-};
-
-Crypto open_crypto() {
-  Crypto c{};
-  void* library = open_shared_library("libcrypto.so.3");
-  c.loaded = library && find_function(library, "EVP_MD_CTX_new", c.md_ctx_new) &&
-             find_function(library, "EVP_MD_CTX_free", c.md_ctx_free) && find_function(library, "EVP_sha1", c.sha1) &&
-             find_function(library, "EVP_md5", c.md5) && find_function(library, "EVP_DigestInit_ex", c.digest_init) &&
-             find_function(library, "EVP_DigestUpdate", c.digest_update) &&
-             find_function(library, "EVP_DigestFinal_ex", c.digest_final);
-  return c;
-}
-
-const Crypto& crypto() {
-  static const Crypto library = open_crypto();
-  return library;
-}
-
-}  // namespace
 
 void Sha1StateDeleter::operator()(Sha1State* state) const {
   crypto().md_ctx_free(state->context);
