@@ -5,6 +5,7 @@
 #include <set>
 
 #include "test_support.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -23,7 +24,7 @@ std::string member(const std::string& name, const std::string& hash) {
 }  // namespace
 
 TEST(AssetIndex, TheRealLegacyIndexComesBackWithItsNamesInOrder) {
-  auto entries = read_asset_index(test::read_bytes(FIXTURES_DIR "/vendor/legacy.json"));
+  auto entries = read_asset_index(test::vendor_fixture("legacy.json"));
   ASSERT_TRUE(entries.has_value());
   ASSERT_EQ(entries->size(), 1120u);
   EXPECT_EQ(entries->front().name, "READ_ME_I_AM_VERY_IMPORTANT.txt");

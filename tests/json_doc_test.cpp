@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "base/text_codec.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -11,9 +12,7 @@ namespace {
 
 JsonDoc vendor_doc(const std::string& name) {
   JsonDoc doc;
-  auto bytes = read_file(std::string(FIXTURES_DIR) + "/vendor/" + name);
-  EXPECT_TRUE(bytes.has_value()) << name;
-  EXPECT_TRUE(doc.parse(bytes.value_or(""))) << name;
+  EXPECT_TRUE(doc.parse(test::vendor_fixture(name))) << name;
   return doc;
 }
 
@@ -44,7 +43,7 @@ TEST(JsonDocVendorFiles, AssetIndexKeysInDocumentOrder) {
   auto names = legacy.keys("objects");
   ASSERT_EQ(names.size(), 1120u);
   // Member order is the document's, not sorted.
-  auto bytes = read_file(std::string(FIXTURES_DIR) + "/vendor/legacy.json").value();
+  auto bytes = test::vendor_fixture("legacy.json");
   size_t last = 0;
   for (const auto& name : names) {
     size_t at = bytes.find("\"" + name + "\"", last);

@@ -20,6 +20,7 @@
 #include "shell/startup.h"
 #include "toolkit/test_driver.h"
 #include "zip_support.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -66,7 +67,7 @@ class LaunchTest : public ::testing::Test {
   // A manifest version shaped like the real 1.7.10, with every library in place.
   void install_manifest_version(const std::string& name) {
     JsonDoc doc;
-    doc.parse(read_file(std::string(FIXTURES_DIR) + "/vendor/1.7.10.json").value());
+    doc.parse(test::vendor_fixture("1.7.10.json"));
     doc.set_text("minecraftArguments", doc.get_text("minecraftArguments") + " --session ${auth_session}");
     // Every library is our small jar, so the manifest gives its size.
     const double jar_size = double(std::filesystem::file_size(TEST_GAME_JAR));

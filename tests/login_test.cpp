@@ -7,6 +7,7 @@
 #include "base/login_file.h"
 #include "base/text_codec.h"
 #include "net_test_support.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -75,9 +76,7 @@ TEST_F(LoginTest, AnswersBecomeSessions) {
   EXPECT_EQ(later_twitch->user_properties, "");
   EXPECT_EQ(later_twitch->profile_name, "");  // no selectedProfile: an empty name
 
-  auto error = read_file(std::string(FIXTURES_DIR) + "/vendor/auth-error.json");
-  ASSERT_TRUE(error);
-  EXPECT_FALSE(session_from_answer({403, true, *error}));
+  EXPECT_FALSE(session_from_answer({403, true, test::vendor_fixture("auth-error.json")}));
   EXPECT_FALSE(session_from_answer(whole("")));
 }
 
@@ -141,7 +140,7 @@ TEST_F(LoginTest, LoginReadsTheBase64FileAndAsksTheServer) {
   EXPECT_EQ(session->profile_name, "Notch");
   EXPECT_NE(served.server.requests().back().body.find("\"password\": \"passw 密\""), std::string::npos);
 
-  answer = read_file(std::string(FIXTURES_DIR) + "/vendor/auth-error.json").value();
+  answer = test::vendor_fixture("auth-error.json");
   answer_status = 403;
   EXPECT_FALSE(login(addresses));
   EXPECT_FALSE(test_login(addresses, "a", "b"));

@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "test_support.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -12,7 +13,7 @@ namespace {
 const Addresses addresses = addresses_on("http://127.0.0.1:9");
 
 void install_manifest(const std::string& version, const std::string& fixture) {
-  test::write_bytes(version_manifest(version), read_file(std::string(FIXTURES_DIR) + "/vendor/" + fixture).value());
+  test::write_bytes(version_manifest(version), test::vendor_fixture(fixture));
 }
 
 std::vector<std::string> split(const std::string& text, char sep) {

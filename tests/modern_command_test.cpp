@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "test_support.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -15,7 +16,7 @@ class ModernCommandTest : public ::testing::Test {
  protected:
   // The command for a vendor manifest installed as version `name`.
   std::vector<std::string> command_for(const std::string& name, bool online) {
-    Json profile = Json::parse(read_file(std::string(FIXTURES_DIR) + "/vendor/" + name + ".json").value());
+    Json profile = Json::parse(test::vendor_fixture(name + ".json"));
     const LibraryPlan plan = plan_libraries(profile, linux_x64, addresses_on("http://127.0.0.1:9"));
     const VersionFiles files = version_files(profile, name);
     const ModernLaunchInfo info = modern_launch_info(name, profile, plan, files);

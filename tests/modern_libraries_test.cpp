@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "test_support.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -12,7 +13,7 @@ namespace {
 const Platform linux_x64{"linux", "x86_64", "6.1.0"};
 
 Json vendor_manifest(const std::string& file) {
-  return Json::parse(read_file(std::string(FIXTURES_DIR) + "/vendor/" + file).value());
+  return Json::parse(test::vendor_fixture(file));
 }
 
 std::vector<std::string> below_libraries(const std::vector<RequiredFile>& files) {

@@ -9,14 +9,15 @@
 #include "launch/version_profile.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string current_list_fixture = FIXTURES_DIR "/vendor/version_manifest_v2.json";
-const std::string old_list_fixture = FIXTURES_DIR "/vendor/versions.json";
+const std::string current_list_fixture = "version_manifest_v2.json";
+const std::string old_list_fixture = "versions.json";
 
 std::vector<std::string> ids_and_times(const std::vector<OfficialVersion>& list) {
   std::vector<std::string> shown;
@@ -27,7 +28,7 @@ std::vector<std::string> ids_and_times(const std::vector<OfficialVersion>& list)
 }  // namespace
 
 TEST(OfficialList, ReleasesComeFirstThenSnapshotsAndOtherKindsAreLeftOut) {
-  const auto list = parse_official_list(test::read_bytes(old_list_fixture));
+  const auto list = parse_official_list(test::vendor_fixture(old_list_fixture));
   ASSERT_TRUE(list);
   // The vendor's list of 2015: 34 releases, 21 snapshots, 60 old alpha and beta versions; a snapshot comes first.
   ASSERT_EQ(list->size(), 55u);
@@ -43,7 +44,7 @@ TEST(OfficialList, ReleasesComeFirstThenSnapshotsAndOtherKindsAreLeftOut) {
 }
 
 TEST(OfficialList, TheCurrentListKeepsEachVersionsManifestAddressAndDigest) {
-  const auto list = parse_official_list(test::read_bytes(current_list_fixture));
+  const auto list = parse_official_list(test::vendor_fixture(current_list_fixture));
   ASSERT_TRUE(list);
   // The vendor's list of October 2023: 82 releases, 570 snapshots, 61 old alpha and beta versions.
   ASSERT_EQ(list->size(), 652u);
@@ -99,7 +100,7 @@ TEST(OfficialList, TheCurrentListIsAskedFirstAndTheOldOneOnlyWhenItGivesNoVersio
     std::optional<size_t> rows;
     bool old_asked;
   };
-  const std::string current = test::read_bytes(current_list_fixture), old = test::read_bytes(old_list_fixture);
+  const std::string current = test::vendor_fixture(current_list_fixture), old = test::vendor_fixture(old_list_fixture);
   const std::vector<Case> cases = {
       {"both answer", current, old, 652, false},
       {"no current list", "", old, 55, true},
@@ -148,7 +149,7 @@ class OfficialInstall : public ::testing::Test {
     if (client.is_null())
       client = {{"url", served.url("/files/client.jar")}, {"sha1", test::sha1_hex(jar)}, {"size", jar.size()}};
     nlohmann::ordered_json manifest =
-        nlohmann::ordered_json::parse(test::read_bytes(FIXTURES_DIR "/vendor/1.20.1.json"));
+        nlohmann::ordered_json::parse(test::vendor_fixture("1.20.1.json"));
     manifest["id"] = id;
     manifest["downloads"]["client"] = client;
     const std::string bytes = manifest.dump();
@@ -210,11 +211,11 @@ TEST_F(OfficialInstall, ACurrentListVersionEndsAsAVersionTheLaunchStarts) {
 TEST_F(OfficialInstall, AManifestWhoseDigestDoesNotMatchInstallsNothing) {
   // The vendor's 1.20.1 entry names the digest of its compact manifest; the
   // fixture holds the same data re-indented, so its bytes do not match.
-  const auto list = parse_official_list(test::read_bytes(current_list_fixture));
+  const auto list = parse_official_list(test::vendor_fixture(current_list_fixture));
   OfficialVersion vendor_entry;
   for (const OfficialVersion& v : *list)
     if (v.id == "1.20.1") vendor_entry = v;
-  served.add("meta/1.20.1.json", test::read_bytes(FIXTURES_DIR "/vendor/1.20.1.json"));
+  served.add("meta/1.20.1.json", test::vendor_fixture("1.20.1.json"));
   vendor_entry.manifest_url = served.url("/meta/1.20.1.json");
   const OfficialVersion ours = serve_current_version("ours", "jar");
 

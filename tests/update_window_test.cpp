@@ -13,6 +13,7 @@
 #include "toolkit/test_driver.h"
 #include "updates/official_versions.h"
 #include "zip_support.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 namespace fs = std::filesystem;
@@ -62,7 +63,7 @@ class UpdateWindowTest : public ::testing::Test {
                                "@\r\n1.4.7|工业|旧版|" + served.url("/pkg/legacy.zip") + "@\r\n1.2|短@\r\n"));
     served.add("update/briskletnew/forgeupdate.ini", utf8_to_gb18030("1.7.10|Forge版|带Forge|http://h/f.zip@"));
     served.add("vendor/Minecraft.Download/versions/versions.json",
-               test::read_bytes(FIXTURES_DIR "/vendor/versions.json"));
+               test::vendor_fixture("versions.json"));
     served.add("vendor/Minecraft.Download/versions/1.8.9/1.8.9.jar", "jar");
     served.add("vendor/Minecraft.Download/versions/1.8.9/1.8.9.json", "{}");
     owner = tk::create_window(0, "Brisklet", 720, 450);
@@ -192,7 +193,7 @@ TEST_F(UpdateWindowTest, TheCurrentListIsShownAndItsInstallRefusesAManifestThatD
   // The vendor's current list, with its first two releases on this server:
   // 1.20.2 under a digest its manifest does not have, 1.20.1 under its own.
   nlohmann::ordered_json list =
-      nlohmann::ordered_json::parse(test::read_bytes(FIXTURES_DIR "/vendor/version_manifest_v2.json"));
+      nlohmann::ordered_json::parse(test::vendor_fixture("version_manifest_v2.json"));
   const std::string jar = "game jar";
   served.add("files/client.jar", jar);
   const std::string manifest =

@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "test_support.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -25,14 +26,14 @@ class VersionAssetsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(VersionAssetsTest, TheRealIndexIsReadWhole) {
-  AssetIndex index = read_asset_index(std::string(FIXTURES_DIR) + "/vendor/assets-index-1.12.json");
+  AssetIndex index = read_asset_index(test::vendor_fixture_path("assets-index-1.12.json"));
   ASSERT_TRUE(index.readable);
   EXPECT_FALSE(index.is_virtual);
   EXPECT_EQ(index.objects.size(), 1305u);
   int64_t total = 0;
   for (const AssetObject& o : index.objects) total += o.size;
   EXPECT_EQ(total, 129336389);
-  EXPECT_TRUE(read_asset_index(std::string(FIXTURES_DIR) + "/vendor/legacy.json").is_virtual);
+  EXPECT_TRUE(read_asset_index(test::vendor_fixture_path("legacy.json")).is_virtual);
 }
 
 TEST_F(VersionAssetsTest, EachMissingObjectOnceAndHostileEntriesLeftOut) {

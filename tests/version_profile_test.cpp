@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "test_support.h"
+#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -18,15 +19,15 @@ std::vector<std::string> library_names(const Json& profile) {
 class VersionProfileTest : public ::testing::Test {
  protected:
   void install(const std::string& name, const std::string& json) { test::write_bytes(version_manifest(name), json); }
-  void install_fixture(const std::string& name, const std::string& file) { install(name, read_file(file).value()); }
+  void install_fixture(const std::string& name, const std::string& fixture) { install(name, test::fixture_bytes(fixture)); }
   test::TempRunDir run_dir;
 };
 
 }  // namespace
 
 TEST_F(VersionProfileTest, AChildIsMergedWithItsParent) {
-  install_fixture("1.20.1", std::string(FIXTURES_DIR) + "/vendor/1.20.1.json");
-  install_fixture("loader-1.20.1", std::string(TEST_FIXTURES_DIR) + "/loader-1.20.1.json");
+  install_fixture("1.20.1", "vendor/1.20.1.json");
+  install_fixture("loader-1.20.1", "loader-1.20.1.json");
   const Json parent = Json::parse(read_file(version_manifest("1.20.1")).value());
   std::optional<Json> merged = load_profile("loader-1.20.1");
   ASSERT_TRUE(merged);
@@ -57,8 +58,8 @@ TEST_F(VersionProfileTest, AChildIsMergedWithItsParent) {
 }
 
 TEST_F(VersionProfileTest, AnOldFormChildKeepsItsOwnArgumentsAndTakesTheJarItNames) {
-  install_fixture("1.7.10", std::string(FIXTURES_DIR) + "/vendor/1.7.10.json");
-  install_fixture("forge", std::string(FIXTURES_DIR) + "/vendor/1.7.10-Forge10.13.4.1614-1.7.10.json");
+  install_fixture("1.7.10", "vendor/1.7.10.json");
+  install_fixture("forge", "vendor/1.7.10-Forge10.13.4.1614-1.7.10.json");
   std::optional<Json> merged = load_profile("forge");
   ASSERT_TRUE(merged);
   EXPECT_EQ((*merged)["jar"], "1.7.10");

@@ -13,7 +13,7 @@ work=$(mktemp -d)
 server=""
 trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-python3 - "$root/../shared/fixtures/vendor/legacy.json" "$work" <<'PY'
+python3 - "$root/tests/fixtures/vendor/legacy.json" "$work" <<'PY'
 import hashlib, json, os, random, sys
 index, work = json.load(open(sys.argv[1])), sys.argv[2]
 renamed = {}  # the index's hash -> the hash of the object generated for it

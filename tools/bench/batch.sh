@@ -19,7 +19,7 @@ fi
 export XDG_RUNTIME_DIR=$work/xdg
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
-python3 - "$root/../shared/fixtures/vendor/legacy.json" "$work/served" <<'PY'
+python3 - "$root/tests/fixtures/vendor/legacy.json" "$work/served" <<'PY'
 import json, os, sys
 index = json.load(open(sys.argv[1]))["objects"]
 os.makedirs(sys.argv[2], exist_ok=True)

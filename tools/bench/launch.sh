@@ -9,7 +9,7 @@ runs=${RUNS:-200}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$root/../shared/fixtures/vendor" "$work/run" <<'PY'
+python3 - "$root/tests/fixtures/vendor" "$work/run" <<'PY'
 import json, os, shutil, sys
 vendor, run = sys.argv[1], sys.argv[2]
 mc = os.path.join(run, ".minecraft")

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 server=""
 trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-python3 - "$root/../shared/fixtures/vendor/assets-index-1.12.json" "$work/served" <<'PY'
+python3 - "$root/tests/fixtures/vendor/assets-index-1.12.json" "$work/served" <<'PY'
 import json, os, sys
 objects = json.load(open(sys.argv[1]))["objects"].values()
 for entry in {o["hash"]: o for o in objects}.values():
