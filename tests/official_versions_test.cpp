@@ -176,6 +176,40 @@ TEST_F(OfficialInstall, FetchesTheJarThenTheManifestIntoTheVersionFolder) {
   EXPECT_EQ(test::read_bytes(version_manifest("1.7.10")), "{\"id\": \"1.7.10\"}");
 }
 
+TEST_F(OfficialInstall, AReinstallKeepsEachInstalledFileItCouldNotFetch) {
+  struct Case {
+    const char* what;
+    bool jar_served, manifest_served;
+  };
+  const std::vector<Case> cases = {
+      {"the server answers 404 for both", false, false},
+      {"only the manifest", false, true},
+      {"only the jar", true, false},
+      {"both", true, true},
+  };
+  const Path served_version = served.folder.path() / "vendor/Minecraft.Download/versions/1.8.9";
+  for (const Case& c : cases) {
+    test::write_bytes(version_jar("1.8.9"), "installed jar");
+    test::write_bytes(version_manifest("1.8.9"), "{\"id\": \"installed\"}");
+    fs::remove_all(served_version);
+    if (c.jar_served) served.add("vendor/Minecraft.Download/versions/1.8.9/1.8.9.jar", "new jar");
+    if (c.manifest_served) served.add("vendor/Minecraft.Download/versions/1.8.9/1.8.9.json", "{\"id\": \"new\"}");
+    fetched.clear();
+    EXPECT_EQ(install("1.8.9"), "") << c.what;
+    EXPECT_EQ(fetched.size(), 2u) << c.what;  // the second is asked for whatever became of the first
+    EXPECT_EQ(test::read_bytes(version_jar("1.8.9")), c.jar_served ? "new jar" : "installed jar") << c.what;
+    EXPECT_EQ(test::read_bytes(version_manifest("1.8.9")),
+              c.manifest_served ? "{\"id\": \"new\"}" : "{\"id\": \"installed\"}")
+        << c.what;
+    EXPECT_FALSE(fs::exists(temp_download_file())) << c.what;
+  }
+
+  fs::remove_all(version_dir("1.8.9"));
+  fs::remove_all(served_version);
+  install("1.8.9");
+  EXPECT_FALSE(fs::exists(version_dir("1.8.9")));  // nothing arrived: no empty version to list
+}
+
 TEST_F(OfficialInstall, IdsThatAreNoPlainFolderNameInstallNothing) {
   const OfficialVersion current = serve_current_version("1.20.1", "client");
   for (const char* id : {"../1.7.10", "a/b", "a\\b", "..", "1..2", "", ".", "/tmp"}) {

@@ -20,19 +20,29 @@ bool is_web_address(std::string_view url) {
   return starts("http://") || starts("https://");
 }
 
-enum class Fetched { verified, missing, mismatch };
+enum class Fetched { stored, missing, mismatch, not_saved };
 
-// Fetches into the temporary download file. A failed transfer leaves no file
-// there, so what is found was fetched now.
-Fetched fetch_checked(const FetchFile& fetch, const std::string& name, const std::string& url, const std::string& sha1,
-                      int64_t size) {
+// Fetches into the temporary download file and copies it over `target` only
+// when it passes the checks that are known (a digest, a size), so a failed
+// transfer never costs the file already there. A failed transfer leaves no
+// file in the temporary place, so what is found there was fetched now.
+Fetched fetch_into_place(const FetchFile& fetch, const std::string& name, const std::string& url, const Path& target,
+                         const std::string& sha1 = "", int64_t size = -1) {
   std::error_code ec;
   fs::remove(temp_download_file(), ec);
   fetch({name, url, temp_download_file()});
   if (!fs::is_regular_file(temp_download_file(), ec)) return Fetched::missing;
   if (size >= 0 && fs::file_size(temp_download_file(), ec) != uint64_t(size)) return Fetched::mismatch;
   if (!sha1.empty() && sha1_file_hex(temp_download_file()) != ascii_lower(sha1)) return Fetched::mismatch;
-  return Fetched::verified;
+  return copy_file_into_place(temp_download_file(), target) ? Fetched::stored : Fetched::not_saved;
+}
+
+// What the player is told of one file; a failed transfer its Download window
+// has shown already.
+std::string message_for(Fetched outcome, const char* refused_text) {
+  if (outcome == Fetched::mismatch) return refused_text;
+  if (outcome == Fetched::not_saved) return not_saved_text;
+  return "";
 }
 
 int64_t size_of(const JsonDoc& doc, std::string_view path) {
@@ -40,12 +50,14 @@ int64_t size_of(const JsonDoc& doc, std::string_view path) {
   return doc.kind_of(path) == JsonDoc::number && size >= 0 && size < 1e15 ? int64_t(size) : -1;
 }
 
-void install_by_name(const OfficialVersion& version, const Addresses& addresses, const FetchFile& fetch) {
-  EnsureFolderPath(version_dir(version.id));
+// Both files are asked for whatever became of the first.
+std::string install_by_name(const OfficialVersion& version, const Addresses& addresses, const FetchFile& fetch) {
   const std::string name = version.id + "[" + version.kind_label + "]";
   const std::string base = addresses.vendor_download + "/Minecraft.Download/versions/" + version.id + "/" + version.id;
-  fetch({name, base + ".jar", version_jar(version.id)});
-  fetch({name, base + ".json", version_manifest(version.id)});
+  const std::string jar = message_for(fetch_into_place(fetch, name, base + ".jar", version_jar(version.id)), "");
+  const std::string manifest =
+      message_for(fetch_into_place(fetch, name, base + ".json", version_manifest(version.id)), "");
+  return jar.empty() ? manifest : jar;
 }
 
 // The manifest is stored before the jar is fetched: a verified manifest is
@@ -53,11 +65,9 @@ void install_by_name(const OfficialVersion& version, const Addresses& addresses,
 std::string install_from_manifest(const OfficialVersion& version, const FetchFile& fetch) {
   if (!is_web_address(version.manifest_url) || !is_sha1_hex(version.manifest_sha1)) return manifest_refused_text;
   const std::string name = version.id + "[" + version.kind_label + "]";
-  const Fetched manifest = fetch_checked(fetch, name, version.manifest_url, version.manifest_sha1, -1);
-  if (manifest == Fetched::missing) return "";
-  if (manifest == Fetched::mismatch) return manifest_refused_text;
-  EnsureFolderPath(version_dir(version.id));
-  if (!copy_file_into_place(temp_download_file(), version_manifest(version.id))) return not_saved_text;
+  const Fetched manifest =
+      fetch_into_place(fetch, name, version.manifest_url, version_manifest(version.id), version.manifest_sha1);
+  if (manifest != Fetched::stored) return message_for(manifest, manifest_refused_text);
 
   JsonDoc doc;
   doc.parse(read_file(version_manifest(version.id)).value_or(""));
@@ -65,11 +75,8 @@ std::string install_from_manifest(const OfficialVersion& version, const FetchFil
   const std::string sha1 = doc.get_text("downloads.client.sha1");
   if (url.empty()) return "";  // no jar of its own; nothing more to fetch
   if (!is_web_address(url) || (!sha1.empty() && !is_sha1_hex(sha1))) return jar_refused_text;
-  const Fetched jar = fetch_checked(fetch, name, url, sha1, size_of(doc, "downloads.client.size"));
-  if (jar == Fetched::missing) return "";
-  if (jar == Fetched::mismatch) return jar_refused_text;
-  if (!copy_file_into_place(temp_download_file(), version_jar(version.id))) return not_saved_text;
-  return "";
+  const int64_t size = size_of(doc, "downloads.client.size");
+  return message_for(fetch_into_place(fetch, name, url, version_jar(version.id), sha1, size), jar_refused_text);
 }
 
 }  // namespace
@@ -114,12 +121,9 @@ std::optional<std::vector<OfficialVersion>> load_official_versions(const Address
 std::string install_official_version(const OfficialVersion& version, const Addresses& addresses,
                                      const FetchFile& fetch) {
   if (!is_plain_folder_name(version.id)) return "";
-  if (version.manifest_url.empty()) {
-    install_by_name(version, addresses, fetch);
-    return "";
-  }
   EnsureFolderPath(temp_dir());
-  const std::string told = install_from_manifest(version, fetch);
+  const std::string told =
+      version.manifest_url.empty() ? install_by_name(version, addresses, fetch) : install_from_manifest(version, fetch);
   std::error_code ec;
   fs::remove(temp_download_file(), ec);
   return told;

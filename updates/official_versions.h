@@ -38,10 +38,12 @@ std::optional<std::vector<OfficialVersion>> load_official_versions(const Address
 
 // Installs one version of the list into its version folder; returns what the
 // player should be told, empty when nothing (installed, or a failed transfer,
-// which its Download window has shown). An id that is not a plain folder name
-// fetches and creates nothing.
+// which its Download window has shown). Each file is fetched into the
+// temporary download file and replaces the installed one only once it has
+// arrived whole, so a failed reinstall keeps what was there. An id that is
+// not a plain folder name fetches and creates nothing.
 //   Old list: the jar, then the manifest, below the vendor's download address;
-//   neither outcome is examined.
+//   a failed transfer of one does not stop the other.
 //   Current list: the manifest from its own address, stored only when its
 //   SHA-1 matches the list's; then the jar its `downloads.client` names,
 //   stored only when it matches that entry's SHA-1 and size. Only http(s)
