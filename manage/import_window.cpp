@@ -1,6 +1,7 @@
 #include "manage/import_window.h"
 
 #include "manage/legacy_import.h"
+#include "manage/version_management.h"
 
 namespace brisklet {
 
@@ -24,7 +25,19 @@ void show_import_window(tk::WindowId owner) {
     if (clicked != done) return;
     // Window events are handled during the copy: no second import may start meanwhile.
     tk::set_enabled(done, false);
-    if (import_legacy_installation(tk::text(name_box)) != ImportResult::refused) tk::close_window(w);
+    const std::string typed = tk::text(name_box);
+    switch (import_legacy_installation(typed)) {
+      case ImportResult::refused:
+        break;
+      case ImportResult::name_taken:
+        tk::message_box(
+            {w, name_taken_text(imported_version_name(typed)), "设置", tk::Buttons::ok, {}, 1, tk::Icon::none});
+        break;
+      case ImportResult::imported:
+      case ImportResult::incomplete:
+        tk::close_window(w);
+        break;
+    }
     tk::set_enabled(done, true);
   });
   tk::run_window(window);

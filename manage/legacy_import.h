@@ -18,14 +18,20 @@ bool legacy_import_due();
 // always lands in a folder of its own below versions/.
 std::string import_folder_name(const std::string& typed);
 
+// The version the list will show for a typed name: the first folder of its
+// import folder ("" when the name is refused).
+std::string imported_version_name(const std::string& typed);
+
 enum class ImportResult {
   refused,     // no usable name: nothing done
+  name_taken,  // the name's version folder is there already: nothing done
   imported,    // everything copied, marker written
   incomplete,  // some files could not be copied: no marker, so it is offered again
 };
 
 // Copies .minecraft/bin into the version folder of the typed name and writes
-// the marker once everything is there.
+// the marker once everything is there. A name whose version is there
+// already is refused: the copy would overwrite that version's files.
 ImportResult import_legacy_installation(const std::string& typed_name);
 
 }  // namespace brisklet

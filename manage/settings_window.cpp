@@ -178,7 +178,7 @@ void on_rename(const SettingsWindow& s) {
       tell(s.window, "设置", "游戏名字不能含有/或\\,也不能是.或..");
       break;
     case RenameResult::name_taken:
-      tell(s.window, "设置", "已经有名为" + new_name + "的游戏,请换一个名字");
+      tell(s.window, "设置", name_taken_text(new_name));
       break;
     case RenameResult::failed:
       tell(s.window, "设置", "重命名失败,游戏保持原样");

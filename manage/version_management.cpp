@@ -73,6 +73,8 @@ RenameResult rename_version(const std::string& old_name, const std::string& new_
   return move_all_or_nothing(moves) ? RenameResult::renamed : RenameResult::failed;
 }
 
+std::string name_taken_text(const std::string& name) { return "已经有名为" + name + "的游戏,请换一个名字"; }
+
 bool set_own_game_dir(const std::string& name, bool own) {
   if (!is_version_name(name)) return false;
   std::error_code ec;

@@ -22,6 +22,9 @@ enum class RenameResult { renamed, invalid_name, name_taken, failed };
 // step fails the earlier ones are undone. Nothing is ever overwritten.
 RenameResult rename_version(const std::string& old_name, const std::string& new_name);
 
+// What the player is told when a new name is that of an installed version.
+std::string name_taken_text(const std::string& name);
+
 // Writes (own) or removes (!own) the marker 游戏独立 in the version's folder.
 // False when the version name is invalid or the file system refused.
 bool set_own_game_dir(const std::string& name, bool own);

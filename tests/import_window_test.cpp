@@ -79,6 +79,30 @@ TEST_F(ImportWindow, AsksThenImportsUnderATypedNameThatStaysBelowVersions) {
   EXPECT_EQ(tk::driver::open_windows(), std::vector<tk::WindowId>{owner});
 }
 
+TEST_F(ImportWindow, TheNameOfAnInstalledVersionIsRefusedWithABoxAndTheWindowStays) {
+  old_installation();
+  test::write_bytes(version_jar("1.20.1"), "modern jar");
+  bool open_after_taken = false, closed_by_import = false;
+  check([&](tk::WindowId w, tk::ControlId name, tk::ControlId done) {
+    tk::set_text(name, "1.20.1");
+    tk::driver::click(done);
+    open_after_taken = tk::window_exists(w);
+    tk::set_text(name, "1.5.2");
+    tk::driver::click(done);
+    closed_by_import = !tk::window_exists(w);
+  });
+
+  const auto boxes = tk::driver::shown_message_boxes();
+  ASSERT_EQ(boxes.size(), 2u);  // the offer, then the refusal
+  EXPECT_EQ(boxes[1].title, "设置");
+  EXPECT_EQ(boxes[1].text, "已经有名为1.20.1的游戏,请换一个名字");
+  EXPECT_TRUE(open_after_taken);
+  EXPECT_TRUE(closed_by_import);
+  EXPECT_FALSE(fs::exists(legacy_jar("1.20.1")));
+  EXPECT_EQ(test::read_bytes(version_jar("1.20.1")), "modern jar");
+  EXPECT_EQ(test::read_bytes(legacy_jar("1.5.2")), "game");
+}
+
 TEST_F(ImportWindow, ClosedWithoutDoneImportsNothingAndNothingInstalledAsksNothing) {
   check_legacy_import(owner);  // nothing installed: no question, no window
   EXPECT_TRUE(tk::driver::shown_message_boxes().empty());

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/dir_layout.h"
+#include "base/version_catalogue.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -19,6 +22,12 @@ class LegacyImport : public ::testing::Test {
     test::write_bytes(bin_dir() / "lwjgl.jar", "lwjgl");
     test::write_bytes(bin_dir() / "natives/liblwjgl.so", "native");
     fs::create_directories(bin_dir() / "saves");
+  }
+  static std::vector<std::string> list_folder(const Path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 
@@ -78,9 +87,30 @@ TEST_F(LegacyImport, RefusedNameCopiesNothing) {
   EXPECT_TRUE(legacy_import_due());
 }
 
+TEST_F(LegacyImport, ANameThatIsAnInstalledVersionIsRefusedAndTheVersionKeptAsItWas) {
+  old_installation();
+  test::write_bytes(version_jar("1.20.1"), "modern jar");
+  test::write_bytes(version_manifest("1.20.1"), "{}");
+  test::write_bytes(versions_dir() / "a file", "");
+  fs::create_symlink(run_dir.path() / "nowhere", versions_dir() / "a link");
+  const std::pair<const char*, const char*> cases[] = {
+      {"1.20.1", "1.20.1"},      {"1.20.1/", "1.20.1"},
+      {"1.20.1\\old", "1.20.1"},  // would land inside the installed version's folder
+      {"a file", "a file"},      {"a link/x", "a link"},
+  };
+  for (const auto& [typed, version] : cases) {
+    EXPECT_EQ(imported_version_name(typed), version) << typed;
+    EXPECT_EQ(import_legacy_installation(typed), ImportResult::name_taken) << typed;
+  }
+  EXPECT_EQ(list_folder(version_dir("1.20.1")), (std::vector<std::string>{"1.20.1.jar", "1.20.1.json"}));
+  EXPECT_FALSE(version_entry("1.20.1").is_legacy);
+  EXPECT_FALSE(fs::exists(run_dir.path() / "nowhere"));
+  EXPECT_TRUE(legacy_import_due());  // offered again at the next start
+}
+
 TEST_F(LegacyImport, IncompleteCopyLeavesNoMarker) {
   old_installation();
-  test::write_bytes(versions_dir() / "1.5.2/natives", "a file where the folder belongs");
-  EXPECT_EQ(import_legacy_installation("1.5.2"), ImportResult::incomplete);
+  // One part longer than a file name may be: the version folder cannot be made.
+  EXPECT_EQ(import_legacy_installation(std::string(300, 'v')), ImportResult::incomplete);
   EXPECT_TRUE(legacy_import_due());  // offered again at the next start
 }
