@@ -56,6 +56,13 @@ std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addres
     warn(host.owner, "警告", "此版本需要先安装版本" + parent);
     return {};
   }
+  std::error_code ec;
+  // Only a version without a manifest starts the old way; one whose manifest
+  // or chain of parents cannot be read would start a jar that is not there.
+  if (!profile && std::filesystem::exists(version_manifest(in.version_name), ec)) {
+    warn(host.owner, "警告", broken_version_text);
+    return {};
+  }
   if (profile && !java_fits(*profile, in, host)) return {};
   if (profile && is_modern_profile(*profile)) {
     const Path game_directory = in.own_game_dir ? version_dir(in.version_name) : game_dir();

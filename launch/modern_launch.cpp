@@ -58,7 +58,7 @@ std::optional<ModernLaunchInfo> resolve_modern_manifest(const std::string& name,
                                                         tk::WindowId owner) {
   const VersionFiles files = version_files(profile, name);
   if (files.broken) {
-    tk::message_box({owner, "版本文件有误,无法启动游戏", "警告", tk::Buttons::ok, {}, 1, tk::Icon::none});
+    tk::message_box({owner, broken_version_text, "警告", tk::Buttons::ok, {}, 1, tk::Icon::none});
     return std::nullopt;
   }
   const LibraryPlan plan = plan_libraries(profile, this_platform(), addresses);

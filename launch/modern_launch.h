@@ -10,6 +10,9 @@
 
 namespace brisklet {
 
+// A manifest the launch cannot follow: the version is not started.
+inline constexpr const char* broken_version_text = "版本文件有误,无法启动游戏";
+
 // The start's inputs, or nothing ("不启动") when files had to be fetched: the
 // missing ones go to one batch (SHA-1 verified), then the asset objects the
 // index names to another, with `owner` disabled meanwhile; the player starts

@@ -262,6 +262,39 @@ TEST_F(LaunchTest, AnOldFormChildRunsWithItsParentsLibrariesAndJar) {
   EXPECT_EQ(box_texts(), std::vector<std::string>{"警告/此版本需要先安装版本1.7.10"});
 }
 
+TEST_F(LaunchTest, AManifestWhoseParentsCannotBeFollowedStartsNothingAndSaysSo) {
+  install_manifest_version("1.7.10");
+  const auto child = [](const std::string& name, const Json& parent) {
+    test::write_bytes(version_manifest(name), Json{{"id", name}, {"inheritsFrom", parent}}.dump());
+  };
+  child("loop-a", "loop-b");
+  child("loop-b", "loop-a");
+  // Nine manifests from long-1 down to 1.7.10, one more than a chain may hold.
+  for (int i = 1; i <= 8; ++i) child("long-" + std::to_string(i), i == 8 ? "1.7.10" : "long-" + std::to_string(i + 1));
+  child("dots", "..");
+  child("orphan", "absent");
+  child("number", 1710);
+  child("list", Json::array({"1.7.10"}));
+  test::write_bytes(version_manifest("cut"), R"({"id":"cut","inheritsFrom":"1.7.10")");
+
+  const std::string broken = "警告/版本文件有误,无法启动游戏";
+  const std::pair<const char*, std::string> cases[] = {
+      {"loop-a", broken}, {"long-1", broken}, {"dots", broken}, {"orphan", "警告/此版本需要先安装版本absent"},
+      {"number", broken}, {"list", broken},   {"cut", broken},
+  };
+  for (const auto& [version, shown] : cases) {
+    const size_t before = box_texts().size();
+    EXPECT_FALSE(launch(version)) << version;
+    const std::vector<std::string> boxes = box_texts();
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + before, boxes.end()), std::vector<std::string>{shown})
+        << version;
+  }
+
+  ASSERT_TRUE(launch("long-2"));  // a chain one shorter is followed to its jar
+  const GameRun run = game_run();
+  EXPECT_EQ(run.classpath.substr(run.classpath.rfind(':') + 1), version_jar("1.7.10").string());
+}
+
 TEST_F(LaunchTest, AVersionWithItsOwnFolderAndASpaceInItsName) {
   install_manifest_version("我的 1.7.10");
   test::write_bytes(separate_dir_marker("我的 1.7.10"), "");
