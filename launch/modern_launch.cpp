@@ -46,7 +46,10 @@ bool assets_ready(const VersionFiles& files, const Path& game_directory, const A
     fetch(missing, addresses, owner);
     return false;
   }
-  if (!place_by_name_copies(index, files.asset_index_id, game_directory)) return false;
+  if (const std::optional<Path> blocked = place_by_name_copies(index, files.asset_index_id, game_directory)) {
+    tk::message_box({owner, blocked_place_text(*blocked), "警告", tk::Buttons::ok, {}, 1, tk::Icon::none});
+    return false;
+  }
   mark_assets_complete(files.asset_index_id, sha1);
   return true;
 }

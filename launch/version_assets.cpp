@@ -56,10 +56,10 @@ std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const Addres
   return out;
 }
 
-bool place_by_name_copies(const AssetIndex& index, const std::string& id, const Path& game_directory) {
-  if (!index.is_virtual && !index.map_to_resources) return true;
+std::optional<Path> place_by_name_copies(const AssetIndex& index, const std::string& id, const Path& game_directory) {
+  if (!index.is_virtual && !index.map_to_resources) return std::nullopt;
   const Path folder = index.map_to_resources ? game_directory / "resources" : virtual_assets_dir(id);
-  bool complete = true;
+  std::optional<Path> blocked;
   for (const AssetObject& object : index.objects) {
     const Path target = folder / object.name;
     if (has_size(target, object.size)) continue;
@@ -67,9 +67,13 @@ bool place_by_name_copies(const AssetIndex& index, const std::string& id, const 
     std::filesystem::create_directories(target.parent_path(), ec);
     std::filesystem::copy_file(asset_object_file(object.hash), target,
                                std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) complete = false;
+    if (ec && !blocked) blocked = target;
   }
-  return complete;
+  return blocked;
+}
+
+std::string blocked_place_text(const Path& place) {
+  return "资源文件无法放到" + place.lexically_relative(run_directory()).string() + ",此位置被占用或无法写入";
 }
 
 bool assets_known_complete(const std::string& id, const std::string& index_sha1) {

@@ -433,6 +433,31 @@ TEST_F(LaunchTest, AVersionNeverStartsWithoutItsVerifiedLoggingConfiguration) {
   EXPECT_EQ(box_texts().back(), "警告/版本文件有误,无法启动游戏");
 }
 
+TEST_F(LaunchTest, AByNameAssetPlaceTakenByAFolderIsNamedAndTheGameWaitsForIt) {
+  Json manifest = modern_manifest("modern");
+  const std::string hash = served_file("object", "asset bytes")["sha1"];
+  const Json index = {{"virtual", true}, {"objects", {{"icons/a.png", {{"hash", hash}, {"size", 11}}}}}};
+  manifest["assetIndex"] = served_file("virtual-assets.json", index.dump());
+  manifest["assetIndex"]["id"] = "virtual-assets";
+  install_modern_version("modern", manifest);
+  const Path place = virtual_assets_dir("virtual-assets") / "icons/a.png";
+  std::filesystem::create_directories(place / "the player's");
+
+  EXPECT_FALSE(launch("modern"));  // fetches what is missing
+  EXPECT_TRUE(box_texts().empty());
+  EXPECT_FALSE(launch("modern"));
+  EXPECT_FALSE(launch("modern"));  // every press says it again
+  const std::string blocked =
+      "警告/资源文件无法放到.minecraft/assets/virtual/virtual-assets/icons/a.png,此位置被占用或无法写入";
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{blocked, blocked}));
+  EXPECT_TRUE(std::filesystem::is_directory(place / "the player's"));
+
+  std::filesystem::remove_all(place);
+  ASSERT_TRUE(launch("modern"));
+  EXPECT_EQ(game_run().kind, "manifest");
+  EXPECT_EQ(test::read_bytes(place), "asset bytes");
+}
+
 TEST_F(LaunchTest, AJavaOlderThanTheVersionNeedsIsReportedAndANewerOneOffered) {
   Json manifest = modern_manifest("modern");
   install_modern_version("modern", manifest);

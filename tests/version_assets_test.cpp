@@ -67,20 +67,54 @@ TEST_F(VersionAssetsTest, ByNameCopiesGoWhereTheIndexSays) {
   const Path game = run_dir.path() / "game";
 
   AssetIndex plain = read_asset_index(index_file("{" + objects + "}"));
-  EXPECT_TRUE(place_by_name_copies(plain, "t", game));
+  EXPECT_EQ(place_by_name_copies(plain, "t", game), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(virtual_assets_dir("t")));
 
   AssetIndex virtual_index = read_asset_index(index_file(R"({"virtual":true,)" + objects + "}"));
-  EXPECT_TRUE(place_by_name_copies(virtual_index, "t", game));
+  EXPECT_EQ(place_by_name_copies(virtual_index, "t", game), std::nullopt);
   EXPECT_EQ(test::read_bytes(virtual_assets_dir("t") / "sounds/a.ogg"), "aaa");
 
   AssetIndex resources = read_asset_index(index_file(R"({"map_to_resources":true,)" + objects + "}"));
-  EXPECT_TRUE(place_by_name_copies(resources, "t", game));
+  EXPECT_EQ(place_by_name_copies(resources, "t", game), std::nullopt);
   EXPECT_EQ(test::read_bytes(game / "resources/sounds/a.ogg"), "aaa");
 
   std::filesystem::remove(asset_object_file(hash_a));
   std::filesystem::remove(game / "resources/sounds/a.ogg");
-  EXPECT_FALSE(place_by_name_copies(resources, "t", game));
+  EXPECT_EQ(place_by_name_copies(resources, "t", game), game / "resources/sounds/a.ogg");
+}
+
+TEST_F(VersionAssetsTest, ABlockedByNamePlaceIsNamedAndTheOthersAreStillFilled) {
+  test::write_bytes(asset_object_file(hash_a), "aaa");
+  test::write_bytes(asset_object_file(hash_b), "bb");
+  const Path game = run_dir.path() / "game";
+  const AssetIndex index = read_asset_index(index_file(R"({"virtual":true,"objects":{
+    "a/b/blocked.ogg":{"hash":")" + hash_a + R"(","size":3},
+    "free.ogg":{"hash":")" + hash_b + R"(","size":2}}})"));
+  const Path place = virtual_assets_dir("t") / "a/b/blocked.ogg";
+  struct Case {
+    const char* what;
+    Path blocker;
+    bool is_folder;
+  };
+  const Case cases[] = {
+      {"a folder at the place", place, true},
+      {"a folder holding a file at the place", place / "x", false},
+      {"a file where its folder belongs", place.parent_path(), false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(virtual_assets_dir("t"));
+    if (c.is_folder)
+      std::filesystem::create_directories(c.blocker);
+    else
+      test::write_bytes(c.blocker, "the player's");
+    EXPECT_EQ(place_by_name_copies(index, "t", game), place) << c.what;
+    EXPECT_EQ(test::read_bytes(virtual_assets_dir("t") / "free.ogg"), "bb") << c.what;
+    if (!c.is_folder) {
+      EXPECT_EQ(test::read_bytes(c.blocker), "the player's") << c.what;
+    }
+  }
+  EXPECT_EQ(blocked_place_text(place),
+            "资源文件无法放到.minecraft/assets/virtual/t/a/b/blocked.ogg,此位置被占用或无法写入");
 }
 
 TEST_F(VersionAssetsTest, CompletenessIsRememberedPerIndexDigest) {
