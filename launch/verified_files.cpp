@@ -54,6 +54,13 @@ bool accepted(const std::vector<std::string>& sha1s, const std::string& sha1) {
   return std::any_of(sha1s.begin(), sha1s.end(), [&](const std::string& s) { return equal_ignoring_case(s, sha1); });
 }
 
+// Whether a stamp says that the file, unchanged since, matched a digest the
+// manifest still names.
+bool vouched_for(const FileCheck& file, const FileIdentity& identity, const DigestStamps& stamps) {
+  const auto stamp = stamps.find(stamp_key(file.target));
+  return stamp != stamps.end() && stamp->second.identity == identity && accepted(file.sha1s, stamp->second.sha1);
+}
+
 }  // namespace
 
 std::vector<bool> files_in_place(const std::vector<FileCheck>& files, const Path& stamp_file) {
@@ -69,12 +76,7 @@ std::vector<bool> files_in_place(const std::vector<FileCheck>& files, const Path
       stamps.erase(stamp_key(file.target));
       continue;
     }
-    if (file.sha1s.empty()) {
-      in_place[i] = true;
-      continue;
-    }
-    const auto stamp = before.find(stamp_key(file.target));
-    if (stamp != before.end() && stamp->second.identity == *identity && accepted(file.sha1s, stamp->second.sha1))
+    if (file.sha1s.empty() || vouched_for(file, *identity, before))
       in_place[i] = true;
     else
       to_hash.push_back(i);
