@@ -63,8 +63,10 @@ Path new_build_file() { return run_directory() / "update.exe"; }
 Path login_file() { return application_data_dir() / "brisklet" / "login"; }
 
 Path version_natives_dir(const std::string& name) { return version_dir(name) / "natives"; }
+Path version_digest_stamps(const std::string& name) { return version_dir(name) / "digest.stamps"; }
 Path asset_index_file(const std::string& id) { return assets_dir() / "indexes" / (id + ".json"); }
 Path asset_index_done_marker(const std::string& id) { return assets_dir() / "indexes" / (id + ".done"); }
+Path asset_digest_stamps(const std::string& id) { return assets_dir() / "indexes" / (id + ".stamps"); }
 Path virtual_assets_dir(const std::string& id) { return assets_dir() / "virtual" / id; }
 Path log_config_file(const std::string& id) { return assets_dir() / "log_configs" / id; }
 

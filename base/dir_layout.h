@@ -48,8 +48,10 @@ Path login_file();
 
 // A modern version's own files and the shared asset store.
 Path version_natives_dir(const std::string& name);    // versions/{name}/natives
+Path version_digest_stamps(const std::string& name);  // versions/{name}/digest.stamps
 Path asset_index_file(const std::string& id);         // assets/indexes/{id}.json ("legacy": the sound files)
 Path asset_index_done_marker(const std::string& id);  // assets/indexes/{id}.done
+Path asset_digest_stamps(const std::string& id);      // assets/indexes/{id}.stamps
 Path virtual_assets_dir(const std::string& id);       // assets/virtual/{id}
 Path log_config_file(const std::string& id);          // assets/log_configs/{id}
 

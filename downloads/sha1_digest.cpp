@@ -62,16 +62,19 @@ std::string sha1_hex(Sha1State* digest) {
 }
 
 std::string sha1_file_hex(const std::filesystem::path& file) {
-  Sha1Digest digest = new_sha1_digest();
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (!digest || fd < 0) {
-    if (fd >= 0) ::close(fd);
-    return "";
-  }
+  if (fd < 0) return "";
+  std::string hex = sha1_descriptor_hex(fd);
+  ::close(fd);
+  return hex;
+}
+
+std::string sha1_descriptor_hex(int fd) {
+  Sha1Digest digest = new_sha1_digest();
+  if (!digest) return "";
   char buffer[65536];
   ssize_t n;
   while ((n = ::read(fd, buffer, sizeof buffer)) > 0) sha1_update(digest.get(), buffer, size_t(n));
-  ::close(fd);
   return n == 0 ? sha1_hex(digest.get()) : "";
 }
 

@@ -21,6 +21,9 @@ void sha1_update(Sha1State* digest, const void* data, size_t bytes);
 std::string sha1_hex(Sha1State* digest);
 // The digest of a whole file; empty when it cannot be read.
 std::string sha1_file_hex(const std::filesystem::path& file);
+// The digest of what is left to read from an open file, read in pieces;
+// empty when a read fails.
+std::string sha1_descriptor_hex(int fd);
 // True for forty hexadecimal digits, the form of a SHA-1 in hex.
 bool is_sha1_hex(std::string_view text);
 

@@ -6,7 +6,7 @@
 #include "base/dir_layout.h"
 #include "base/file_io.h"
 #include "base/json_doc.h"
-#include "launch/required_file.h"
+#include "launch/verified_files.h"
 
 namespace brisklet {
 namespace {
@@ -73,6 +73,8 @@ ManifestReading read_manifest(const std::string& name, const Addresses& addresse
 
 ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, const Addresses& addresses) {
   ManifestReading reading;
+  std::vector<LibraryRef> libraries;
+  std::vector<FileCheck> checks;
   const int n = doc.length("libraries");
   for (int i = 0; i < n; ++i) {
     const std::string library = "libraries[" + std::to_string(i) + "]";
@@ -87,9 +89,13 @@ ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, co
                    size_of(doc, library)};
     const Path absolute = libraries_dir() / path;
     // A short or empty jar left by a cut transfer counts as missing.
-    if (!is_in_place({absolute, {}, {}, ref.size > 0 ? ref.size : -1})) reading.missing.push_back(ref);
+    checks.push_back({absolute, ref.size > 0 ? ref.size : -1, ref.sha1s});
+    libraries.push_back(std::move(ref));
     reading.info.class_path += absolute.string() + ":";
   }
+  const std::vector<bool> in_place = files_in_place(checks, version_digest_stamps(jar));
+  for (size_t i = 0; i < libraries.size(); ++i)
+    if (!in_place[i]) reading.missing.push_back(libraries[i]);
   reading.info.class_path += version_jar(jar).string();
   reading.info.main_class = doc.get_text("mainClass");
   reading.info.arguments_template = doc.get_text("minecraftArguments");

@@ -25,7 +25,7 @@ struct ManifestLaunchInfo {
 
 struct ManifestReading {
   ManifestLaunchInfo info;
-  std::vector<LibraryRef> missing;  // in manifest order
+  std::vector<LibraryRef> missing;  // in manifest order: absent, short, or not matching a digest it gives
 };
 
 // group:artifact:version → group/with/slashes/artifact/version/artifact-version.jar
@@ -37,7 +37,8 @@ std::string library_path(const std::string& name);
 ManifestReading read_manifest(const std::string& name, const Addresses& addresses);
 
 // The same for a manifest already read (one merged with its parent), whose
-// game jar is that of version `jar`.
+// game jar is that of version `jar`. The libraries' digest stamps are kept in
+// that version's folder.
 ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, const Addresses& addresses);
 
 }  // namespace brisklet

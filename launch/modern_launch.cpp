@@ -41,7 +41,7 @@ bool assets_ready(const VersionFiles& files, const Path& game_directory, const A
   if (assets_known_complete(files.asset_index_id, sha1)) return true;
   const AssetIndex index = read_asset_index(files.asset_index->target);
   if (!index.readable) return false;
-  const std::vector<RequiredFile> missing = objects_to_fetch(index, addresses);
+  const std::vector<RequiredFile> missing = objects_to_fetch(index, files.asset_index_id, addresses);
   if (!missing.empty()) {
     fetch(missing, addresses, owner);
     return false;
@@ -65,7 +65,7 @@ std::optional<ModernLaunchInfo> resolve_modern_manifest(const std::string& name,
     return std::nullopt;
   }
   const LibraryPlan plan = plan_libraries(profile, this_platform(), addresses);
-  const std::vector<RequiredFile> missing = files_to_fetch(files_of(plan, files));
+  const std::vector<RequiredFile> missing = files_to_fetch(files_of(plan, files), version_digest_stamps(name));
   if (!missing.empty()) {
     fetch(missing, addresses, owner);
     assets_ready(files, game_directory, addresses, owner);  // the index may have just arrived

@@ -2,20 +2,24 @@
 
 #include <set>
 
+#include "launch/verified_files.h"
+
 namespace brisklet {
 
-bool is_in_place(const RequiredFile& file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file.target, ec);
-  if (ec) return false;  // missing, or not a plain file
-  return file.size < 0 || int64_t(size) == file.size;
-}
-
-std::vector<RequiredFile> files_to_fetch(const std::vector<RequiredFile>& files) {
-  std::vector<RequiredFile> out;
+std::vector<RequiredFile> files_to_fetch(const std::vector<RequiredFile>& files, const Path& stamp_file) {
+  std::vector<const RequiredFile*> unique;
   std::set<std::string> seen;
   for (const RequiredFile& file : files)
-    if (seen.insert(file.target.string()).second && !is_in_place(file)) out.push_back(file);
+    if (seen.insert(file.target.string()).second) unique.push_back(&file);
+  std::vector<FileCheck> checks;
+  for (const RequiredFile* file : unique) {
+    checks.push_back({file->target, file->size, {}});
+    if (!file->sha1.empty()) checks.back().sha1s.push_back(file->sha1);
+  }
+  const std::vector<bool> in_place = files_in_place(checks, stamp_file);
+  std::vector<RequiredFile> out;
+  for (size_t i = 0; i < unique.size(); ++i)
+    if (!in_place[i]) out.push_back(*unique[i]);
   return out;
 }
 

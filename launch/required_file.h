@@ -16,13 +16,10 @@ struct RequiredFile {
   int64_t size = -1;  // -1 when the manifest gives none
 };
 
-// Present with the size the manifest gives. Only sizes are compared here, so
-// a start with everything in place reads no file; digests are checked when a
-// file is fetched.
-bool is_in_place(const RequiredFile& file);
-
-// Those not in place, each target once, in their order.
-std::vector<RequiredFile> files_to_fetch(const std::vector<RequiredFile>& files);
+// Those not in place, each target once, in their order: missing, of another
+// size, or with bytes that do not match their digest. `stamp_file` remembers
+// which files matched (see launch/verified_files.h).
+std::vector<RequiredFile> files_to_fetch(const std::vector<RequiredFile>& files, const Path& stamp_file);
 
 // A path below a folder that stays there: relative, no "." or ".." segment.
 bool is_confined_path(const std::string& rel_path);

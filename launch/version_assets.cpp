@@ -1,7 +1,5 @@
 #include "launch/version_assets.h"
 
-#include <set>
-
 #include "base/file_io.h"
 #include "base/json_doc.h"
 #include "launch/json_members.h"
@@ -43,17 +41,13 @@ AssetIndex read_asset_index(const Path& file) {
   return index;
 }
 
-std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const Addresses& addresses) {
-  std::vector<RequiredFile> out;
-  std::set<std::string> seen;
-  for (const AssetObject& object : index.objects) {
-    if (!seen.insert(object.hash).second) continue;
-    RequiredFile file{asset_object_file(object.hash),
-                      addresses.asset_objects + "/" + object.hash.substr(0, 2) + "/" + object.hash, object.hash,
-                      object.size};
-    if (!is_in_place(file)) out.push_back(std::move(file));
-  }
-  return out;
+std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses) {
+  std::vector<RequiredFile> objects;
+  for (const AssetObject& object : index.objects)
+    objects.push_back({asset_object_file(object.hash),
+                       addresses.asset_objects + "/" + object.hash.substr(0, 2) + "/" + object.hash, object.hash,
+                       object.size});
+  return files_to_fetch(objects, asset_digest_stamps(id));
 }
 
 std::optional<Path> place_by_name_copies(const AssetIndex& index, const std::string& id, const Path& game_directory) {

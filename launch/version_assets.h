@@ -27,8 +27,10 @@ struct AssetIndex {
 // left out; an unreadable file gives an unreadable, empty index.
 AssetIndex read_asset_index(const Path& file);
 
-// The objects not in place, each hash once, from AssetObjectsBase.
-std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const Addresses& addresses);
+// The objects not in place (missing, or with bytes that do not match their
+// name), each hash once, from AssetObjectsBase. Which matched is stamped
+// beside the index `id`, so a scan after a partial fetch reads only what is new.
+std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses);
 
 // Copies each object to its by-name place when the index asks for it and the
 // copy is missing or of another size. The first place that could not be

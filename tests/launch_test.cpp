@@ -16,6 +16,7 @@
 #include "launch/json_members.h"
 #include "launch/manifest.h"
 #include "net_test_support.h"
+#include "sha1_hex.h"
 #include "shell/launcher_entry_points.h"
 #include "shell/startup.h"
 #include "toolkit/test_driver.h"
@@ -69,11 +70,14 @@ class LaunchTest : public ::testing::Test {
     JsonDoc doc;
     doc.parse(test::vendor_fixture("1.7.10.json"));
     doc.set_text("minecraftArguments", doc.get_text("minecraftArguments") + " --session ${auth_session}");
-    // Every library is our small jar, so the manifest gives its size.
+    // Every library is our small jar, so the manifest gives its size and digest.
     const double jar_size = double(std::filesystem::file_size(TEST_GAME_JAR));
+    const std::string jar_sha1 = test::sha1_hex(test::read_bytes(TEST_GAME_JAR));
     for (int i = 0; i < doc.length("libraries"); ++i) {
-      const std::string size = "libraries[" + std::to_string(i) + "].downloads.artifact.size";
-      if (doc.has(size)) doc.set_number(size, jar_size);
+      const std::string artifact = "libraries[" + std::to_string(i) + "].downloads.artifact";
+      if (!doc.has(artifact + ".size")) continue;
+      doc.set_number(artifact + ".size", jar_size);
+      doc.set_text(artifact + ".sha1", jar_sha1);
     }
     test::write_bytes(version_manifest(name), doc.to_json());
     std::filesystem::copy_file(TEST_GAME_JAR, version_jar(name));
@@ -412,6 +416,47 @@ TEST_F(LaunchTest, AModernVersionIsFetchedThenStartsThroughItsArguments) {
   EXPECT_EQ(run.classpath,
             (libraries_dir() / "brisklet/test/lib/1.0/lib-1.0.jar").string() + ":" + version_jar("modern").string());
   EXPECT_TRUE(std::filesystem::exists(asset_index_file("test-assets")));
+  EXPECT_TRUE(box_texts().empty());
+}
+
+TEST_F(LaunchTest, APresentFileWhoseBytesDoNotMatchItsDigestIsFetchedAgain) {
+  // A modern version's game jar and an old-form version's library, each of
+  // the size its manifest gives but with other bytes.
+  install_modern_version("modern", modern_manifest("modern"));
+  EXPECT_FALSE(launch("modern"));
+  install_manifest_version("1.7.10");
+  const std::string game_jar = test::read_bytes(TEST_GAME_JAR);
+  const Path library = libraries_dir() / "com/mojang/netty/1.7.7/netty-1.7.7.jar";
+  served.add("libraries/com/mojang/netty/1.7.7/netty-1.7.7.jar", game_jar);
+  std::string damaged = game_jar;
+  damaged[damaged.size() / 2] ^= 0x20;
+  test::write_bytes(version_jar("modern"), damaged);
+  test::write_bytes(library, damaged);
+
+  EXPECT_FALSE(launch("modern"));
+  EXPECT_EQ(test::read_bytes(version_jar("modern")), game_jar);
+  EXPECT_FALSE(launch("1.7.10"));
+  EXPECT_EQ(test::read_bytes(library), game_jar);
+  EXPECT_TRUE(box_texts().empty());
+  ASSERT_TRUE(launch("modern"));
+  EXPECT_EQ(game_run().kind, "manifest");
+  ASSERT_TRUE(launch("1.7.10"));
+  EXPECT_EQ(game_run().kind, "manifest");
+}
+
+TEST_F(LaunchTest, AStartReadsOnlyTheFilesThatChangedSinceTheyLastMatched) {
+  install_modern_version("modern", modern_manifest("modern"));
+  EXPECT_FALSE(launch("modern"));
+  ASSERT_TRUE(launch("modern"));  // reads each file once and remembers it
+  game_run();
+
+  const Path library = libraries_dir() / "brisklet/test/lib/1.0/lib-1.0.jar";
+  ASSERT_TRUE(test::overwrite_keeping_identity(library, "LIB"));
+  ASSERT_TRUE(launch("modern"));  // unchanged to all appearances: not read again
+  game_run();
+  std::filesystem::last_write_time(library, std::filesystem::last_write_time(library) + std::chrono::seconds(1));
+  EXPECT_FALSE(launch("modern"));  // changed: read, and fetched again
+  EXPECT_EQ(test::read_bytes(library), "lib");
   EXPECT_TRUE(box_texts().empty());
 }
 

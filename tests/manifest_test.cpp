@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/file_io.h"
+#include "sha1_hex.h"
 #include "test_support.h"
 #include "fixture_files.h"
 
@@ -56,12 +57,18 @@ TEST(Manifest, TheRealOneSevenTenManifest) {
   EXPECT_EQ(reading.missing[0].sha1s, std::vector<std::string>{"dc4a57fabcfdfc66420751f29cda96644d0294f7"});
   EXPECT_EQ(reading.missing[0].size, 14725);
 
-  // A jar cut short by an interrupted transfer is still missing; once it is
-  // there at the size the manifest gives, it is not, and the order stays.
+  // A jar cut short by an interrupted transfer is still missing, and so is
+  // one of the right size whose bytes are not those of its digest; once they
+  // are, it is not, and the order stays.
   const Path first = libraries_dir() / reading.missing[0].rel_path;
   test::write_bytes(first, std::string(14724, 'j'));
   EXPECT_EQ(read_manifest("1.7.10", addresses).missing.size(), 29u);
   test::write_bytes(first, std::string(14725, 'j'));
+  EXPECT_EQ(read_manifest("1.7.10", addresses).missing.size(), 29u);
+  JsonDoc doc;
+  doc.parse(test::read_bytes(version_manifest("1.7.10")));
+  doc.set_text("libraries[0].downloads.artifact.sha1", test::sha1_hex(std::string(14725, 'j')));
+  test::write_bytes(version_manifest("1.7.10"), doc.to_json());
   ManifestReading again = read_manifest("1.7.10", addresses);
   EXPECT_EQ(again.missing.size(), 28u);
   EXPECT_EQ(again.info.class_path, reading.info.class_path);

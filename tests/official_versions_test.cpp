@@ -239,7 +239,7 @@ TEST_F(OfficialInstall, ACurrentListVersionEndsAsAVersionTheLaunchStarts) {
   const VersionFiles files = version_files(*profile, "1.20.1");
   EXPECT_FALSE(files.broken);
   ASSERT_TRUE(files.game_jar);
-  EXPECT_TRUE(files_to_fetch({*files.game_jar}).empty());
+  EXPECT_TRUE(files_to_fetch({*files.game_jar}, version_digest_stamps("1.20.1")).empty());
 }
 
 TEST_F(OfficialInstall, AManifestWhoseDigestDoesNotMatchInstallsNothing) {

@@ -1,5 +1,9 @@
 #pragma once
 // A fresh run directory per test, removed afterwards.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -40,6 +44,21 @@ inline void write_bytes(const std::filesystem::path& file, const std::string& by
 inline std::string read_bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Puts other bytes of the same length into the file and gives it back its
+// times: same size, inode and modification time, other content. Only a
+// deliberate act does this, and a digest stamp still vouches for such a file,
+// which shows whether a check read its bytes.
+inline bool overwrite_keeping_identity(const std::filesystem::path& file, const std::string& bytes) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return false;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = ::pwrite(fd, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size());
+  ::close(fd);
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  return written && off_t(bytes.size()) == st.st_size && ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
 }
 
 inline std::string random_bytes(size_t n, unsigned seed = 1) {

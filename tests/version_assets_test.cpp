@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/file_io.h"
+#include "launch/digest_stamps.h"
 #include "test_support.h"
 #include "fixture_files.h"
 
@@ -10,8 +11,8 @@ using namespace brisklet;
 
 namespace {
 
-const std::string hash_a = "5fdf1bd80b204245af760042d2e546d87666e288";
-const std::string hash_b = "0123456789abcdef0123456789abcdef01234567";
+const std::string hash_a = "7e240de74fb1ed08fa08d38063f6a6a91462a815";  // of "aaa"
+const std::string hash_b = "9a900f538965a426994e1e90600920aff0b4e8d2";  // of "bb"
 
 class VersionAssetsTest : public ::testing::Test {
  protected:
@@ -36,7 +37,7 @@ TEST_F(VersionAssetsTest, TheRealIndexIsReadWhole) {
   EXPECT_TRUE(read_asset_index(test::vendor_fixture_path("legacy.json")).is_virtual);
 }
 
-TEST_F(VersionAssetsTest, EachMissingObjectOnceAndHostileEntriesLeftOut) {
+TEST_F(VersionAssetsTest, EachMissingOrDamagedObjectOnceAndHostileEntriesLeftOut) {
   AssetIndex index = read_asset_index(index_file(R"({"objects":{
     "sounds/a.ogg":{"hash":")" + hash_a + R"(","size":3},
     "sound/a.ogg":{"hash":")" + hash_a + R"(","size":3},
@@ -46,16 +47,19 @@ TEST_F(VersionAssetsTest, EachMissingObjectOnceAndHostileEntriesLeftOut) {
     "no-hash":{"size":1}}})"));
   EXPECT_EQ(index.objects.size(), 3u);
   test::write_bytes(asset_object_file(hash_b), "bb");
-  std::vector<RequiredFile> fetch = objects_to_fetch(index, addresses);
+  std::vector<RequiredFile> fetch = objects_to_fetch(index, "t", addresses);
   ASSERT_EQ(fetch.size(), 1u);
-  EXPECT_EQ(fetch[0].target, run_dir.path() / ".minecraft/assets/objects/5f" / hash_a);
-  EXPECT_EQ(fetch[0].url, addresses.asset_objects + "/5f/" + hash_a);
+  EXPECT_EQ(fetch[0].target, run_dir.path() / ".minecraft/assets/objects/7e" / hash_a);
+  EXPECT_EQ(fetch[0].url, addresses.asset_objects + "/7e/" + hash_a);
   EXPECT_EQ(fetch[0].sha1, hash_a);
 
   test::write_bytes(asset_object_file(hash_a), "wrong size");
-  EXPECT_EQ(objects_to_fetch(index, addresses).size(), 1u);
+  EXPECT_EQ(objects_to_fetch(index, "t", addresses).size(), 1u);
+  test::write_bytes(asset_object_file(hash_a), "abc");  // its size, not its bytes
+  EXPECT_EQ(objects_to_fetch(index, "t", addresses).size(), 1u);
   test::write_bytes(asset_object_file(hash_a), "aaa");
-  EXPECT_TRUE(objects_to_fetch(index, addresses).empty());
+  EXPECT_TRUE(objects_to_fetch(index, "t", addresses).empty());
+  EXPECT_EQ(read_digest_stamps(asset_digest_stamps("t")).size(), 2u);  // read once, remembered beside the index
 
   EXPECT_FALSE(read_asset_index(index_file("[1,2]")).readable);
   EXPECT_FALSE(read_asset_index(asset_index_file("absent")).readable);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The launch button to the spawned Java with everything in place: the modern
 # 1.20.1 against the old-form 1.7.10, in turns, in one Release build under
-# Qt's offscreen platform. Files are present with their manifest sizes (sparse;
-# only sizes are checked at launch) and the asset objects are known complete.
+# Qt's offscreen platform. Files are present as zeros (sparse) with their
+# manifest sizes, the manifests naming those bytes' digests, and the asset
+# objects are known complete. The first launch of each version reads every
+# file once and stamps it; the timed launches find them all stamped.
 source "$(dirname "$0")/common.sh"
 build_bench bench_launch_latency
 runs=${RUNS:-200}
@@ -10,26 +12,30 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$root/tests/fixtures/vendor" "$work/run" <<'PY'
-import json, os, shutil, sys
+import hashlib, json, os, sys
 vendor, run = sys.argv[1], sys.argv[2]
 mc = os.path.join(run, ".minecraft")
-def place(rel, size):
+digests = {}
+def place(rel, entry):
+    """A file of zeros at the entry's size; the entry then names its digest."""
     path = os.path.join(mc, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f: f.truncate(size)
+    with open(path, "wb") as f: f.truncate(entry["size"])
+    if entry["size"] not in digests:
+        digests[entry["size"]] = hashlib.sha1(bytes(entry["size"])).hexdigest()
+    entry["sha1"] = digests[entry["size"]]
 for version in ("1.20.1", "1.7.10"):
     manifest = json.load(open(os.path.join(vendor, version + ".json")))
-    os.makedirs(os.path.join(mc, "versions", version))
-    shutil.copy(os.path.join(vendor, version + ".json"), os.path.join(mc, "versions", version))
-    place("versions/%s/%s.jar" % (version, version), manifest["downloads"]["client"]["size"])
+    place("versions/%s/%s.jar" % (version, version), manifest["downloads"]["client"])
     for library in manifest["libraries"]:
         downloads = library.get("downloads", {})
         for entry in [downloads.get("artifact")] + list(downloads.get("classifiers", {}).values()):
-            if entry: place("libraries/" + entry["path"], entry["size"])
-index = json.load(open(os.path.join(vendor, "1.20.1.json")))["assetIndex"]
-place("assets/indexes/5.json", index["size"])
-with open(os.path.join(mc, "assets/indexes/5.done"), "w") as f: f.write(index["sha1"])
-place("assets/log_configs/client-1.12.xml", 888)
+            if entry: place("libraries/" + entry["path"], entry)
+    if version == "1.20.1":
+        place("assets/indexes/5.json", manifest["assetIndex"])
+        with open(os.path.join(mc, "assets/indexes/5.done"), "w") as f: f.write(manifest["assetIndex"]["sha1"])
+        place("assets/log_configs/client-1.12.xml", manifest["logging"]["client"]["file"])
+    with open(os.path.join(mc, "versions", version, version + ".json"), "w") as f: json.dump(manifest, f)
 PY
 
 # Two stand-ins for Java 17: one writes its arguments to command.txt, one ends at once.
@@ -47,6 +53,8 @@ QT_QPA_PLATFORM=offscreen build-bench/tools/bench/bench_launch_latency "$work/ru
   cat "$work/errors" >&2
   exit 1
 }
+echo "first launch, every file read once (wall ms, CPU ms of the launcher):"
+awk '$1 == "first" {print "  " $2 ": wall " $3 " ms, CPU " $4 " ms"}' "$work/times"
 echo "runs: $runs each, alternating; medians (wall ms, CPU ms of the launcher)"
 for version in 1.20.1 1.7.10; do
   wall=$(awk -v v="$version" '$1 == v {print $2}' "$work/times" | median)

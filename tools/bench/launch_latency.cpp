@@ -1,8 +1,10 @@
 // bench_launch_latency RUNDIR RECORDING_JAVA FAST_JAVA RUNS: the launch button
 // to the spawned Java, everything in place, for a modern version ("1.20.1")
 // and an old-form one ("1.7.10") in turns. The recording Java runs once per
-// version first and its argument list is checked; the timed runs spawn a Java
-// stand-in that ends at once. Prints "version wall_ms cpu_ms" per timed run.
+// version first and its argument list is checked; that first launch reads
+// every file once, and prints "first version wall_ms cpu_ms". The timed runs
+// spawn a Java stand-in that ends at once. Prints "version wall_ms cpu_ms" per
+// timed run.
 #include <time.h>
 
 #include <chrono>
@@ -49,8 +51,12 @@ int main(int argc, char** argv) {
     tk::set_selected_index(list, i + 1);
     const brisklet::Path out = brisklet::run_directory() / "command.txt";
     std::filesystem::remove(out);
+    const double cpu = cpu_ms();
+    const auto start = std::chrono::steady_clock::now();
     if (!brisklet::launch_selected_version(addresses, host))
       return std::fprintf(stderr, "%s not started\n", versions[i].c_str()), 1;
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("first %s %.3f %.3f\n", versions[i].c_str(), wall, cpu_ms() - cpu);
     std::string recorded;
     for (int wait = 0; wait < 500 && recorded.find("\nend\n") == std::string::npos; ++wait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
