@@ -57,9 +57,9 @@ std::string install_catalogue_package(const ServerRecord& record, const FetchFil
   const std::string& name = record[1];
   const std::string& url = record[3];
   const bool legacy = is_legacy_package(version);
+  if (legacy && !is_plain_folder_name(version + name)) return "";
   // Merged into an installed version, a legacy package would overwrite its
   // files, and its minecraft.jar would turn any version into a legacy one.
-  if (legacy && !is_plain_folder_name(version + name)) return "";
   if (legacy && exists_in_any_form(version_dir(version + name))) return existing_version_text(version + name);
   fetch({"[" + version + "]" + name, url, temp_download_file()});
   if (!exists_in_any_form(temp_download_file())) return "";  // the Download window said why

@@ -30,8 +30,8 @@ std::string existing_version_text(const std::string& name);
 // installs nothing), existing_version_text for a legacy package whose version
 // folder name (field 1 + field 2) is taken (nothing is fetched). A record
 // with fewer than four fields, and a legacy package whose version folder
-// name is not a plain folder name, install nothing without a word. The temp
-// download file is gone afterwards, whatever happened.
+// name is not a plain folder name, install nothing without a word. Once a
+// package has been fetched, the temp download file is gone, whatever happened.
 std::string install_catalogue_package(const ServerRecord& record, const FetchFile& fetch,
                                       const std::string& release_key_hex);
 
