@@ -55,9 +55,9 @@ void show_progress(const DownloadWindow& d, Figures& shown, const Figures& now) 
   shown = now;
 }
 
-void show_failure(const DownloadWindow& d) {
+void show_failure(const DownloadWindow& d, const char* text) {
   tk::set_busy(d.bar, false);
-  tk::set_text(d.speed, "下载失败");
+  tk::set_text(d.speed, text);
   tk::ControlId close = tk::add_button(d.window, {205, 66, 75, 28}, "关闭");
   tk::set_click_handler(d.window, [close](tk::WindowId w, tk::ControlId c, tk::ControlKind) {
     if (c == close) tk::close_window(w);
@@ -95,12 +95,13 @@ TransferResult RunDownloadWindow(const DownloadRequest& request) {
   });
   if (latest.received >= 0) show_progress(d, shown, latest);
 
-  if (result.ok) {
+  if (result.ok && (!request.check || request.check(request.target))) {
     tk::set_busy(d.bar, false);
     tk::set_position(d.bar, 100);
     tk::close_window(d.window);
   } else {
-    show_failure(d);
+    show_failure(d, result.ok ? check_failed_text : "下载失败");
+    result.ok = false;
   }
   tk::run_window(d.window);
   return result;

@@ -18,8 +18,9 @@ EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup&
   entry.show_first_run_window = [] { show_first_run_window(); };
   // The main window is built after the entry points, so each slot asks for it when called.
   entry.check_legacy_import = [] { check_legacy_import(main_window().window); };
-  entry.refresh_natives = [addresses] { refresh_natives(main_window().window, addresses); };
-  entry.refresh_skins = [addresses] { refresh_skins(main_window().window, addresses); };
+  const std::string key = update.public_key_hex;  // also vouches for every archive from the update server
+  entry.refresh_natives = [addresses, key] { refresh_natives(main_window().window, addresses, key); };
+  entry.refresh_skins = [addresses, key] { refresh_skins(main_window().window, addresses, key); };
   entry.check_sound_files_at_start = [addresses] { CheckSoundFilesAtStart(main_window().window, addresses); };
   entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
   entry.on_version_selected = remember_selection;
@@ -29,7 +30,7 @@ EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup&
     return launch_selected_version(addresses, {main_window().window, main_window().version_list, open_settings});
   };
   entry.check_for_update = [addresses, update] { check_for_update(addresses, update, main_window().window); };
-  entry.open_update_window = [addresses](tk::WindowId owner) { open_update_window(owner, addresses); };
+  entry.open_update_window = [addresses, key](tk::WindowId owner) { open_update_window(owner, addresses, key); };
   entry.open_download_centre = [addresses] { open_download_centre(addresses); };
   return entry;
 }

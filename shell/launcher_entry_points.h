@@ -6,7 +6,8 @@
 
 namespace brisklet {
 
-// `update`: this build's version and the key its successors are signed with.
+// `update`: this build's version and the key its successors are signed with,
+// as is every archive the update server offers.
 EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup& update = {});
 
 }  // namespace brisklet

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "downloads/download_window.h"
 #include "downloads/transfer.h"
+#include "launcher_files.h"
 #include "net_test_support.h"
+#include "update_test_support.h"
 #include "zip_support.h"
 
 using namespace brisklet;
@@ -33,21 +36,32 @@ namespace {
 class CatalogueInstall : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::make_zip(served.folder.path() / "current.zip",
-                   {{".minecraft/versions/1.6.4整合/1.6.4整合.json", "{}"}, {".minecraft/mods/a.jar", "mod"}});
-    test::make_zip(served.folder.path() / "legacy.zip", {{".minecraft/bin/minecraft.jar", "old game"},
-                                                         {".minecraft/bin/natives/lwjgl.so", "native"},
-                                                         {".minecraft/saves/w/level.dat", "world"}});
+    publish("current.zip",
+            {{".minecraft/versions/1.6.4整合/1.6.4整合.json", "{}"}, {".minecraft/mods/a.jar", "mod"}});
+    publish("legacy.zip", {{".minecraft/bin/minecraft.jar", "old game"},
+                           {".minecraft/bin/natives/lwjgl.so", "native"},
+                           {".minecraft/saves/w/level.dat", "world"}});
     ASSERT_NE(served.server.start(), 0);
   }
 
-  // Fetches as the Download window does, and notes what it was asked for.
-  void install(const ServerRecord& record) {
-    install_catalogue_package(record, [this](const DownloadRequest& request) {
-      fetched.push_back(request.name);
-      fs::create_directories(temp_dir());
-      TransferToFile(request.url, request.target);
-    });
+  // Serves a package of the entries with its signature beside it.
+  void publish(const std::string& name, const std::vector<test::Entry>& entries) {
+    const std::string archive = test::archive_of(scratch.path(), entries);
+    served.add(name, archive);
+    served.add(name + ".sig", key.sign(archive));
+  }
+
+  // Fetches as the Download window does, and notes what it was asked for;
+  // returns what the player is told.
+  std::string install(const ServerRecord& record) {
+    return install_catalogue_package(
+        record,
+        [this](const DownloadRequest& request) {
+          fetched.push_back(request.name);
+          fs::create_directories(temp_dir());
+          TransferToFile(request.url, request.target);
+        },
+        key.public_hex());
   }
 
   static std::vector<fs::path> entries_below(const fs::path& folder) {
@@ -57,6 +71,8 @@ class CatalogueInstall : public ::testing::Test {
     return entries;
   }
 
+  test::TempRunDir scratch;
+  test::SigningKey key;
   test::ServedFolder served;
   test::TempRunDir run_dir;
   std::vector<std::string> fetched;
@@ -65,7 +81,7 @@ class CatalogueInstall : public ::testing::Test {
 }  // namespace
 
 TEST_F(CatalogueInstall, ACurrentLayoutPackageLandsInTheRunDirectory) {
-  install({"1.6.4", "整合", "说明", served.url("/current.zip")});
+  EXPECT_EQ(install({"1.6.4", "整合", "说明", served.url("/current.zip")}), "");
   EXPECT_EQ(fetched, std::vector<std::string>{"[1.6.4]整合"});
   EXPECT_EQ(test::read_bytes(run_dir.path() / ".minecraft/mods/a.jar"), "mod");
   EXPECT_TRUE(fs::exists(version_manifest("1.6.4整合")));
@@ -73,7 +89,7 @@ TEST_F(CatalogueInstall, ACurrentLayoutPackageLandsInTheRunDirectory) {
 }
 
 TEST_F(CatalogueInstall, ALegacyPackageBecomesAVersionFolderAndTheTempFolderGoes) {
-  install({"1.4.7", "工业", "说明", served.url("/legacy.zip"), "ignored"});
+  EXPECT_EQ(install({"1.4.7", "工业", "说明", served.url("/legacy.zip"), "ignored"}), "");
   EXPECT_EQ(fetched, std::vector<std::string>{"[1.4.7]工业"});
   EXPECT_EQ(entries_below(version_dir("1.4.7工业")),
             (std::vector<fs::path>{"minecraft.jar", "natives", "natives/lwjgl.so"}));
@@ -88,14 +104,83 @@ TEST_F(CatalogueInstall, NamesThatLeaveTheVersionsFolderInstallNothing) {
     EXPECT_FALSE(fs::exists(temp_dir())) << name;
   }
   EXPECT_EQ(entries_below(run_dir.path()), std::vector<fs::path>{});
-  EXPECT_EQ(entries_below(served.folder.path()).size(), 2u);  // nothing written beside the run directory either
+  EXPECT_EQ(entries_below(served.folder.path()).size(), 4u);  // nothing written beside the run directory either
 }
 
 TEST_F(CatalogueInstall, ShortRecordsFetchNothingAndFailedFetchesLeaveNoTempFile) {
   install({"1.6.4", "整合", "no address"});
   EXPECT_TRUE(fetched.empty());
-  install({"1.6.4", "整合", "", served.url("/missing.zip")});
+  EXPECT_EQ(install({"1.6.4", "整合", "", served.url("/missing.zip")}), "");  // the Download window told
   EXPECT_EQ(fetched.size(), 1u);
   EXPECT_FALSE(fs::exists(temp_download_file()));
   EXPECT_FALSE(fs::exists(game_dir()));
+}
+
+TEST_F(CatalogueInstall, APackageWhoseSignatureDoesNotHoldInstallsNothing) {
+  const std::string archive = test::read_bytes(served.folder.path() / "current.zip");
+  const std::string good = key.sign(archive);
+  const test::SigningKey stranger;
+  struct Case {
+    const char* what;
+    std::string signature;  // "-": none is served
+  };
+  const Case cases[] = {
+      {"none", "-"},
+      {"another key's", stranger.sign(archive)},
+      {"cut short", good.substr(0, 63)},
+      {"of other bytes", key.sign(archive + "x")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(served.folder.path() / "current.zip.sig");
+    if (c.signature != "-") served.add("current.zip.sig", c.signature);
+    for (const char* version : {"1.6.4", "1.4.7"})
+      EXPECT_EQ(install({version, "整合", "", served.url("/current.zip")}), check_failed_text) << version;
+    EXPECT_EQ(entries_below(run_dir.path()), std::vector<fs::path>{"mctemp"});
+  }
+}
+
+TEST_F(CatalogueInstall, APackageLandsOnlyWhereItBelongsAndNeverOverTheLauncher) {
+  struct Case {
+    const char* version;
+    test::Entry belongs;    // the one entry that lands
+    const char* lands;      // where, below the run directory
+    const char* elsewhere;  // a folder the package has no business in
+  };
+  const Case cases[] = {
+      {"1.6.4", {".minecraft/mods/a.jar", "mod"}, ".minecraft/mods/a.jar", "bgskin/1.jpg"},
+      {"1.4.7", {".minecraft/bin/minecraft.jar", "old game"}, ".minecraft/versions/1.4.7包/minecraft.jar",
+       ".minecraft/mods/a.jar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    test::TempRunDir run;
+    test::TempRunDir elsewhere;
+    set_run_directory(run.path());
+    const test::LauncherFiles launcher(run.path(), elsewhere.path());
+    const std::vector<std::string> before = test::names_below(run.path());
+    std::vector<test::Entry> entries = test::entries_aimed_at_the_launcher();
+    entries.push_back({c.elsewhere, "x"});
+    entries.push_back({".minecraft2/x", "x"});  // a name that only starts like .minecraft
+    entries.push_back(c.belongs);
+    publish("aimed.zip", entries);
+
+    EXPECT_EQ(install({c.version, "包", "", served.url("/aimed.zip")}), "");
+    std::error_code ec;
+    fs::remove(temp_dir(), ec);  // the fetch's folder: empty, unless an entry landed in it
+
+    launcher.expect_untouched();
+    EXPECT_EQ(test::read_bytes(run.path() / c.lands), c.belongs.data);
+    std::vector<std::string> expected = before;
+    for (Path p = c.lands; !p.empty(); p = p.parent_path()) expected.push_back(p.string());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::names_below(run.path()), expected);
+  }
+}
+
+TEST_F(CatalogueInstall, ALegacyPackageUnderTheNameOfAnInstalledVersionIsRefusedUnfetched) {
+  test::write_bytes(version_manifest("1.4.7工业"), "{\"id\":\"1.4.7工业\"}");
+  EXPECT_EQ(install({"1.4.7", "工业", "", served.url("/legacy.zip")}), "已经有名为1.4.7工业的游戏,请先把它改名或删除");
+  EXPECT_TRUE(fetched.empty());
+  EXPECT_EQ(entries_below(version_dir("1.4.7工业")), std::vector<fs::path>{"1.4.7工业.json"});
 }

@@ -1,53 +1,37 @@
 #include "updates/start_refresh.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 
 #include "base/settings_store.h"
+#include "launcher_files.h"
 #include "net_test_support.h"
 #include "shell/launcher_entry_points.h"
 #include "shell/startup.h"
+#include "update_test_support.h"
 #include "window_test_support.h"
 
 using namespace brisklet;
 
 namespace {
 
-// A ZIP archive of (name, content) entries.
-std::string zip_of(const test::TempRunDir& scratch, const std::vector<std::pair<std::string, std::string>>& entries) {
-  const Path file = scratch.path() / "made.zip";
-  zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
-  for (const auto& [name, data] : entries) {
-    zip_fileinfo info{};
-    zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
-    zipWriteInFileInZip(zip, data.data(), unsigned(data.size()));
-    zipCloseFileInZip(zip);
-  }
-  zipClose(zip, nullptr);
-  std::string bytes = test::read_bytes(file);
-  std::filesystem::remove(file);
-  return bytes;
-}
-
-using Refresh = void (*)(tk::WindowId, const Addresses&);
+using Refresh = void (*)(tk::WindowId, const Addresses&, const std::string&);
 
 // What one refresh showed: whether its Download window opened, its file
-// label, whether the main window took input meanwhile, and whether the
-// download failed (the player then closed the window).
+// label, whether the main window took input meanwhile, and what the window
+// said of a failure (the player then closed it).
 struct Seen {
   bool shown = false;
   std::string label;
   bool main_enabled = false;
-  bool failed = false;
+  std::vector<std::string> failures;
 };
 
 class StartRefreshTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::TempRunDir scratch;
     for (const char* from : {"update/archives", "mirror/svn/trunk"}) {
-      served.add(std::string(from) + "/natives.zip", zip_of(scratch, {{".minecraft/natives/lwjgl.so", from}}));
-      served.add(std::string(from) + "/bgskin.zip", zip_of(scratch, {{"bgskin/1.jpg", from}, {"bgskin/2.jpg", from}}));
+      publish(std::string(from) + "/natives.zip", {{".minecraft/natives/lwjgl.so", from}});
+      publish(std::string(from) + "/bgskin.zip", {{"bgskin/1.jpg", from}, {"bgskin/2.jpg", from}});
     }
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
@@ -59,6 +43,13 @@ class StartRefreshTest : public ::testing::Test {
     tk::driver::reset();
   }
 
+  // Serves an archive of the entries with its signature beside it.
+  void publish(const std::string& name, const std::vector<test::Entry>& entries) {
+    const std::string archive = test::archive_of(scratch.path(), entries);
+    served.add(name, archive);
+    served.add(name + ".sig", key.sign(archive));
+  }
+
   Seen run(Refresh refresh) {
     Seen seen;
     tk::driver::when_shown("更新资源", [&](tk::WindowId w) {
@@ -68,11 +59,13 @@ class StartRefreshTest : public ::testing::Test {
       seen.main_enabled = tk::is_window_enabled(main);
     });
     test::FailedDownloadCloser player;
-    refresh(main, addresses);
-    seen.failed = player.closed() > 0;
+    refresh(main, addresses, key.public_hex());
+    seen.failures = player.said();
     return seen;
   }
 
+  test::TempRunDir scratch;
+  test::SigningKey key;
   test::ServedFolder served;
   Addresses addresses;
   tk::WindowId main = 0;
@@ -110,14 +103,15 @@ TEST_F(StartRefreshTest, TheAnsweredAddressIsUsedAndAnythingElseFallsBackToTheMi
     const Path unpacked = natives ? natives_dir() / "lwjgl.so" : skin_dir() / "2.jpg";
     EXPECT_EQ(test::read_bytes(unpacked), c.from);
     EXPECT_FALSE(std::filesystem::exists(temp_download_file()));
-    EXPECT_FALSE(seen.failed);
+    EXPECT_TRUE(seen.failures.empty());
     EXPECT_EQ(seen.label, natives ? "更新文件:更新natives" : "更新文件:更新皮肤");
     const bool mirror = std::string(c.from).starts_with("mirror");
     EXPECT_EQ(seen.main_enabled, !mirror);
     EXPECT_TRUE(tk::is_window_enabled(main));
     auto requests = served.server.requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);  // the question, the archive, its signature
     EXPECT_EQ(requests[0].target, natives ? "/update//briskletnew/natives" : "/update//briskletnew/bgskin");
+    EXPECT_EQ(requests[2].target, requests[1].target + ".sig");
   }
 }
 
@@ -135,7 +129,7 @@ TEST_F(StartRefreshTest, AFailedDownloadLeavesTheFolderMissingAndNoTemporaryFile
   test::TempRunDir run_dir;
   std::filesystem::remove(served.folder.path() / "mirror/svn/trunk/natives.zip");
   const Seen seen = run(refresh_natives);
-  EXPECT_TRUE(seen.failed);
+  EXPECT_EQ(seen.failures, std::vector<std::string>{"下载失败"});
   EXPECT_FALSE(std::filesystem::exists(natives_dir()));
   EXPECT_FALSE(std::filesystem::exists(temp_download_file()));
   EXPECT_TRUE(tk::is_window_enabled(main));
@@ -151,7 +145,7 @@ TEST_F(StartRefreshTest, StartUpRunsThemOverTheMainWindowThenAsksAboutSoundFiles
     tk::driver::when_shown("更新资源",
                            [&](tk::WindowId) { main_enabled.push_back(tk::is_window_enabled(main_window().window)); });
   tk::driver::script_message_boxes({tk::Answer::cancel});  // "不更新"
-  EntryPoints entry = launcher_entry_points(addresses);
+  EntryPoints entry = launcher_entry_points(addresses, {built_in_version, key.public_hex()});
   entry.refresh_version_list = [] { tk::close_window(main_window().window); };  // the start-up is done
 
   run_launcher(addresses, entry);
@@ -163,4 +157,74 @@ TEST_F(StartRefreshTest, StartUpRunsThemOverTheMainWindowThenAsksAboutSoundFiles
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "资源检查");
   EXPECT_TRUE(std::filesystem::is_directory(assets_dir()));
+}
+
+TEST_F(StartRefreshTest, AnArchiveWhoseSignatureDoesNotHoldUnpacksNothingAndTheDownloadWindowSaysSo) {
+  const std::string archive = test::read_bytes(served.folder.path() / "update/archives/natives.zip");
+  const std::string good = key.sign(archive);
+  const test::SigningKey stranger;
+  struct Case {
+    const char* what;
+    std::string signature;  // "-": none is served
+  };
+  const Case cases[] = {
+      {"none", "-"},
+      {"another key's", stranger.sign(archive)},
+      {"cut short", good.substr(0, 63)},
+      {"of other bytes", key.sign(archive + "x")},
+      {"empty", ""},
+  };
+  served.add("update/briskletnew/natives", served.url("/update/archives/natives.zip"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempRunDir run_dir;
+    std::filesystem::remove(served.folder.path() / "update/archives/natives.zip.sig");
+    if (c.signature != "-") served.add("update/archives/natives.zip.sig", c.signature);
+    const Seen seen = run(refresh_natives);
+    EXPECT_EQ(seen.failures, std::vector<std::string>{"文件校验失败"});
+    EXPECT_FALSE(std::filesystem::exists(natives_dir()));
+    EXPECT_FALSE(std::filesystem::exists(temp_download_file()));
+    EXPECT_TRUE(tk::is_window_enabled(main));
+  }
+}
+
+TEST_F(StartRefreshTest, AnArchiveLandsOnlyBelowItsFolderAndNeverOverTheLauncher) {
+  struct Case {
+    Refresh refresh;
+    const char* archive;
+    test::Entry belongs;     // the one entry that lands
+    const char* elsewhere;   // another folder the archive has no business in
+    const char* look_alike;  // a folder whose name only starts like its own
+  };
+  const Case cases[] = {
+      {refresh_natives, "natives.zip", {".minecraft/natives/lwjgl.so", "native"}, "bgskin/1.jpg",
+       ".minecraft/natives2/x.so"},
+      {refresh_skins, "bgskin.zip", {"bgskin/1.jpg", "picture"}, ".minecraft/natives/x.so", "bgskin2/1.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    test::TempRunDir run_dir;
+    test::TempRunDir elsewhere;
+    set_run_directory(run_dir.path());
+    const test::LauncherFiles launcher(run_dir.path(), elsewhere.path());
+    const std::vector<std::string> before = test::names_below(run_dir.path());
+    std::vector<test::Entry> entries = test::entries_aimed_at_the_launcher();
+    entries.push_back({c.elsewhere, "x"});
+    entries.push_back({".minecraft/versions/x/x.json", "{}"});
+    entries.push_back({c.look_alike, "x"});
+    entries.push_back(c.belongs);
+    publish(std::string("update/archives/") + c.archive, entries);
+    served.add(c.refresh == refresh_natives ? "update/briskletnew/natives" : "update/briskletnew/bgskin",
+               served.url(std::string("/update/archives/") + c.archive));
+
+    EXPECT_TRUE(run(c.refresh).failures.empty());
+
+    launcher.expect_untouched();
+    EXPECT_EQ(test::read_bytes(run_dir.path() / c.belongs.name), c.belongs.data);
+    std::vector<std::string> expected = before;
+    expected.push_back("mctemp");  // where the Download window put the archive
+    for (Path p = c.belongs.name; !p.empty(); p = p.parent_path()) expected.push_back(p.string());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::names_below(run_dir.path()), expected);
+  }
 }

@@ -11,6 +11,7 @@
 #include "player_support.h"
 #include "sha1_hex.h"
 #include "toolkit/test_driver.h"
+#include "update_test_support.h"
 #include "updates/official_versions.h"
 #include "zip_support.h"
 #include "fixture_files.h"
@@ -58,8 +59,9 @@ class UpdateWindowTest : public ::testing::Test {
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
     test::make_zip(served.folder.path() / "pkg/current.zip", {{".minecraft/mods/整合.jar", "mod"}});
+    served.add("pkg/current.zip.sig", key.sign(test::read_bytes(served.folder.path() / "pkg/current.zip")));
     served.add("update/briskletnew/gameupdate.ini",
-               utf8_to_gb18030("1.6.4|整合亅包|说明|" + served.url("/pkg/current.zip?delay=200") +
+               utf8_to_gb18030("1.6.4|整合亅包|说明|" + served.url("/pkg/current.zip") +
                                "@\r\n1.4.7|工业|旧版|" + served.url("/pkg/legacy.zip") + "@\r\n1.2|短@\r\n"));
     served.add("update/briskletnew/forgeupdate.ini", utf8_to_gb18030("1.7.10|Forge版|带Forge|http://h/f.zip@"));
     served.add("vendor/Minecraft.Download/versions/versions.json",
@@ -88,7 +90,7 @@ class UpdateWindowTest : public ::testing::Test {
       script(u);
       tk::close_window(shown);
     });
-    open_update_window(owner, addresses);
+    open_update_window(owner, addresses, key.public_hex());
     player.join();
   }
 
@@ -117,6 +119,7 @@ class UpdateWindowTest : public ::testing::Test {
     return n;
   }
 
+  test::SigningKey key;
   test::ServedFolder served;
   test::TempRunDir run_dir;
   Addresses addresses;
@@ -267,7 +270,27 @@ TEST_F(UpdateWindowTest, InstallsTheClickedPackageOrVersion) {
   EXPECT_EQ(fetched, (std::vector<std::string>{"disabled", "enabled"}));
   EXPECT_EQ(test::read_bytes(version_jar("1.8.9")), "jar");
   EXPECT_EQ(test::read_bytes(version_manifest("1.8.9")), "{}");
-  EXPECT_EQ(requests_for("/pkg/"), 1);
+  EXPECT_EQ(requests_for("/pkg/"), 2);  // one package and its signature
+}
+
+TEST_F(UpdateWindowTest, ItSaysWhyAPackageWasNotInstalled) {
+  served.add("pkg/current.zip.sig", test::SigningKey().sign(test::read_bytes(served.folder.path() / "pkg/current.zip")));
+  fs::create_directories(version_dir("1.4.7工业"));
+  tk::driver::script_message_boxes({tk::Answer::ok, tk::Answer::ok});
+  play([&](const UpdateWindow& u) {
+    tk::set_selected_index(u.list, 1);  // signed with another key
+    tk::driver::click(u.install);
+    tk::set_selected_index(u.list, 2);  // a legacy package named as an installed version
+    tk::driver::click(u.install);
+  });
+  const auto boxes = tk::driver::shown_message_boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].title, "设置");
+  EXPECT_EQ(boxes[0].text, "文件校验失败");
+  EXPECT_EQ(boxes[1].text, "已经有名为1.4.7工业的游戏,请先把它改名或删除");
+  EXPECT_FALSE(fs::exists(game_dir() / "mods"));
+  EXPECT_TRUE(fs::is_empty(version_dir("1.4.7工业")));
+  EXPECT_EQ(requests_for("/pkg/legacy.zip"), 0);
 }
 
 TEST_F(UpdateWindowTest, ClosingTheWindowDuringALoadIsHarmless) {

@@ -2,30 +2,37 @@
 // What window tests share: a player who answers windows that wait for one.
 #include <QTimer>
 
+#include <string>
+#include <vector>
+
+#include "downloads/download_window.h"
 #include "toolkit/test_driver.h"
 
 namespace brisklet::test {
 
 // While it lives, closes every Download window that says its download failed
-// (the window then waits for the player), and counts them.
+// or its file failed the check (the window then waits for the player), and
+// notes what each said.
 class FailedDownloadCloser {
  public:
   FailedDownloadCloser() {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       for (tk::WindowId w : tk::driver::open_windows())
-        if (tk::ControlId close = tk::driver::find_control(w, "关闭");
-            close && tk::driver::find_control(w, "下载失败")) {
-          ++closed_;
-          tk::driver::click(close);
-        }
+        for (const char* failure : {"下载失败", check_failed_text})
+          if (tk::ControlId close = tk::driver::find_control(w, "关闭");
+              close && tk::driver::find_control(w, failure)) {
+            said_.push_back(failure);
+            tk::driver::click(close);
+          }
     });
     timer_.start(10);
   }
-  int closed() const { return closed_; }
+  int closed() const { return int(said_.size()); }
+  const std::vector<std::string>& said() const { return said_; }
 
  private:
   QTimer timer_;
-  int closed_ = 0;
+  std::vector<std::string> said_;
 };
 
 }  // namespace brisklet::test

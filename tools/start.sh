@@ -32,6 +32,8 @@ python3 tools/demo/modern_version.py "$served" "$port" build-demo/tools/demo/dem
 cp -r build-demo/tools/demo/refresh/. "$served/"
 
 bash tools/demo/make_update_data.sh "$served" "http://127.0.0.1:$port" build-demo/tools/demo/demo-game.jar "$root/run"
+# The launcher unpacks no archive of its update server without its signature.
+bash tools/demo/demo_update.sh sign build-demo "$served"/update/archives/*.zip "$served"/update/packages/*.zip
 
 build-demo/tools/dev_server/brisklet_dev_server "$served" "$port" &
 server=$!

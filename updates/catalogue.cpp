@@ -5,22 +5,33 @@
 #include "base/folder_copy.h"
 #include "base/leading_number.h"
 #include "downloads/archive.h"
+#include "downloads/download_window.h"
+#include "updates/signed_archive.h"
 #include "updates/version_folder_name.h"
 
 namespace brisklet {
 namespace {
 
-void install_legacy_package(const std::string& folder_name) {
-  UnpackArchive(temp_dir(), temp_download_file());
-  if (is_plain_folder_name(folder_name)) {
-    EnsureFolderPath(version_dir(folder_name));
-    copy_folder_tree(temp_legacy_bin(), version_dir(folder_name));
-  }
+bool exists_in_any_form(const Path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// Only the old installation's bin folder is taken, and it goes into a version
+// folder of its own.
+void install_legacy_package(const std::string& folder_name, std::string_view archive) {
+  unpack_below(temp_dir(), archive, ".minecraft/bin");
+  EnsureFolderPath(version_dir(folder_name));
+  copy_folder_tree(temp_legacy_bin(), version_dir(folder_name));
   std::error_code ec;
   std::filesystem::remove_all(temp_dir(), ec);
 }
 
 }  // namespace
+
+std::string existing_version_text(const std::string& name) {
+  return "已经有名为" + name + "的游戏,请先把它改名或删除";
+}
 
 std::string catalogue_url(const Addresses& addresses, Catalogue catalogue) {
   switch (catalogue) {
@@ -39,17 +50,28 @@ bool is_legacy_package(std::string_view version) {
   return v - 1.5f < -0.0000001f && std::fabs(v) > 0.0000001f;
 }
 
-void install_catalogue_package(const ServerRecord& record, const FetchFile& fetch) {
-  if (record.size() < 4) return;
+std::string install_catalogue_package(const ServerRecord& record, const FetchFile& fetch,
+                                      const std::string& release_key_hex) {
+  if (record.size() < 4) return "";
   const std::string& version = record[0];
   const std::string& name = record[1];
-  fetch({"[" + version + "]" + name, record[3], temp_download_file()});
-  if (is_legacy_package(version))
-    install_legacy_package(version + name);
-  else
-    UnpackArchive(run_directory(), temp_download_file());
+  const std::string& url = record[3];
+  const bool legacy = is_legacy_package(version);
+  if (legacy && !is_plain_folder_name(version + name)) return "";
+  // Merged into an installed version, a legacy package would overwrite its
+  // files, and its minecraft.jar would turn any version into a legacy one.
+  if (legacy && exists_in_any_form(version_dir(version + name))) return existing_version_text(version + name);
+  fetch({"[" + version + "]" + name, url, temp_download_file()});
+  if (!exists_in_any_form(temp_download_file())) return "";  // the Download window said why
+  const std::optional<std::string> archive = read_signed_archive(temp_download_file(), url, release_key_hex);
   std::error_code ec;
   std::filesystem::remove(temp_download_file(), ec);
+  if (!archive) return check_failed_text;
+  if (legacy)
+    install_legacy_package(version + name, *archive);
+  else
+    unpack_below(run_directory(), *archive, ".minecraft");
+  return "";
 }
 
 }  // namespace brisklet

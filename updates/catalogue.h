@@ -19,10 +19,20 @@ std::string catalogue_url(const Addresses& addresses, Catalogue catalogue);
 // The version field's leading number is below 1.5 and not 0.
 bool is_legacy_package(std::string_view version);
 
-// Fetches the record's package (field 4) with `fetch` and installs it. A
-// record with fewer than four fields installs nothing. The temp download file
-// is gone afterwards, whatever happened; a legacy package whose version folder
-// name (field 1 + field 2) is not a plain folder name installs nothing.
-void install_catalogue_package(const ServerRecord& record, const FetchFile& fetch);
+// What the player is told when a legacy package would land in an installed version.
+std::string existing_version_text(const std::string& name);
+
+// Fetches the record's package (field 4) with `fetch` and installs it when
+// its signature holds under `release_key_hex` (updates/signed_archive.h): a
+// current-layout package only below .minecraft, a legacy one only into its
+// own version folder. Returns what the player must be told, "" for nothing:
+// check_failed_text for a package whose signature is missing or wrong (it
+// installs nothing), existing_version_text for a legacy package whose version
+// folder name (field 1 + field 2) is taken (nothing is fetched). A record
+// with fewer than four fields, and a legacy package whose version folder
+// name is not a plain folder name, install nothing without a word. Once a
+// package has been fetched, the temp download file is gone, whatever happened.
+std::string install_catalogue_package(const ServerRecord& record, const FetchFile& fetch,
+                                      const std::string& release_key_hex);
 
 }  // namespace brisklet

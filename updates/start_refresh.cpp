@@ -1,10 +1,12 @@
 #include "updates/start_refresh.h"
 
+#include <optional>
+
 #include "base/dir_layout.h"
-#include "downloads/archive.h"
 #include "downloads/download_window.h"
 #include "downloads/http_fetch.h"
 #include "updates/refresh_address.h"
+#include "updates/signed_archive.h"
 
 namespace brisklet {
 namespace {
@@ -14,31 +16,43 @@ struct StartRefresh {
   const char* question;  // after UpdateServerBase; the doubled slash is what the server expects
   const char* fallback;  // after MirrorBase
   const char* name;      // shown in the Download window
+  const char* subtree;   // the archive's entries below it are unpacked, no others
 };
 
-constexpr StartRefresh natives{natives_dir, "//briskletnew/natives", "/svn/trunk/natives.zip", "更新natives"};
-constexpr StartRefresh skins{skin_dir, "//briskletnew/bgskin", "/svn/trunk/bgskin.zip", "更新皮肤"};
+constexpr StartRefresh natives{natives_dir, "//briskletnew/natives", "/svn/trunk/natives.zip", "更新natives",
+                               ".minecraft/natives"};
+constexpr StartRefresh skins{skin_dir, "//briskletnew/bgskin", "/svn/trunk/bgskin.zip", "更新皮肤", "bgskin"};
 
-void run_refresh(const StartRefresh& refresh, tk::WindowId main_window, const Addresses& addresses) {
+void run_refresh(const StartRefresh& refresh, tk::WindowId main_window, const Addresses& addresses,
+                 const std::string& release_key_hex) {
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(refresh.folder(), ec))) return;
   const ArchiveSource source =
       archive_source(HttpFetch(addresses.update_server + refresh.question), addresses.mirror + refresh.fallback);
+  // The Download window stays to say so when the archive's signature does not hold.
+  std::optional<std::string> archive;
+  DownloadRequest request{refresh.name, source.url, temp_download_file()};
+  request.check = [&](const Path& file) {
+    archive = read_signed_archive(file, source.url, release_key_hex);
+    return archive.has_value();
+  };
   // The main window waits out a mirror download; it stays usable during one from the answered address.
   if (source.from_mirror) tk::set_window_enabled(main_window, false);
-  RunDownloadWindow({refresh.name, source.url, temp_download_file()});
+  RunDownloadWindow(request);
   if (source.from_mirror) tk::set_window_enabled(main_window, true);
-  // The archive's entries carry their folder (.minecraft/natives/…, bgskin/…).
-  UnpackArchive(run_directory(), temp_download_file());
   std::filesystem::remove(temp_download_file(), ec);
+  // The archive's entries carry their folder (.minecraft/natives/…, bgskin/…).
+  if (archive) unpack_below(run_directory(), *archive, refresh.subtree);
 }
 
 }  // namespace
 
-void refresh_natives(tk::WindowId main_window, const Addresses& addresses) {
-  run_refresh(natives, main_window, addresses);
+void refresh_natives(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
+  run_refresh(natives, main_window, addresses, release_key_hex);
 }
 
-void refresh_skins(tk::WindowId main_window, const Addresses& addresses) { run_refresh(skins, main_window, addresses); }
+void refresh_skins(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
+  run_refresh(skins, main_window, addresses, release_key_hex);
+}
 
 }  // namespace brisklet

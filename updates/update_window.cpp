@@ -23,6 +23,7 @@ using Rows = std::vector<std::vector<std::string>>;
 // which may outlive the window.
 struct UpdateWindow {
   Addresses addresses;
+  std::string release_key_hex;  // the packages' signatures must hold under it
   tk::WindowId window = 0;
   tk::ControlId list = 0, install = 0, sounds = 0;
   std::array<tk::ControlId, 4> modes{};
@@ -124,11 +125,15 @@ void install_selected_package(UpdateWindow& u) {
     if (row < 1 || row > int(u.catalogue.size())) return;
     record = u.catalogue[size_t(row) - 1];
   }
-  install_catalogue_package(record, [&u](const DownloadRequest& request) {
-    tk::set_window_enabled(u.window, false);
-    RunDownloadWindow(request);
-    tk::set_window_enabled(u.window, true);
-  });
+  const std::string told = install_catalogue_package(
+      record,
+      [&u](const DownloadRequest& request) {
+        tk::set_window_enabled(u.window, false);
+        RunDownloadWindow(request);
+        tk::set_window_enabled(u.window, true);
+      },
+      u.release_key_hex);
+  if (!told.empty()) tell(u, told);
 }
 
 void install_selected_version(UpdateWindow& u) {
@@ -159,9 +164,10 @@ void on_click(const Shared& u, tk::ControlId control) {
 
 }  // namespace
 
-void open_update_window(tk::WindowId owner, const Addresses& addresses) {
+void open_update_window(tk::WindowId owner, const Addresses& addresses, const std::string& release_key_hex) {
   auto u = std::make_shared<UpdateWindow>();
   u->addresses = addresses;
+  u->release_key_hex = release_key_hex;
   build(*u, owner);
   // A row click is what enables the install, so it always names a row of the list now shown.
   tk::set_change_handler(u->list, [install = u->install](int row) {

@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     wait_for([&] { return shown != 0; });
     run(shown, addresses, runs);
   });
-  open_update_window(0, addresses);
+  open_update_window(0, addresses, "");  // lists only: nothing is installed
   driver.join();
   std::filesystem::remove_all(folder);
   return 0;
