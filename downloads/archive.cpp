@@ -216,8 +216,9 @@ bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t wri
   return size <= freely_expanding_size || size / most_expansion_ratio <= compressed_size;
 }
 
-void UnpackArchive(const Path& folder, const Path& archive, const std::function<bool(const std::string&)>& keep) {
-  unzFile zip = open_archive(archive);
+namespace {
+
+void unpack_opened(const Path& folder, unzFile zip, const std::function<bool(const std::string&)>& keep) {
   if (!zip) return;
   int root_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root_fd >= 0) {
@@ -228,6 +229,17 @@ void UnpackArchive(const Path& folder, const Path& archive, const std::function<
       extract_current(zip, writer, scratch, written, keep);
   }
   unzClose(zip);
+}
+
+}  // namespace
+
+void UnpackArchive(const Path& folder, const Path& archive, const std::function<bool(const std::string&)>& keep) {
+  unpack_opened(folder, open_archive(archive), keep);
+}
+
+void UnpackArchiveBytes(const Path& folder, std::string_view bytes,
+                        const std::function<bool(const std::string&)>& keep) {
+  unpack_opened(folder, open_archive_bytes(bytes), keep);
 }
 
 void EnsureFolderPath(const Path& path) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/dir_layout.h"
 
@@ -18,6 +19,11 @@ namespace brisklet {
 // reported. `keep`, when given, chooses the entries by their cleaned name.
 void UnpackArchive(const Path& folder, const Path& archive,
                    const std::function<bool(const std::string& name)>& keep = {});
+
+// The same for an archive held in memory, so that what is unpacked is exactly
+// the bytes a caller has checked, whatever happens to the file meanwhile.
+void UnpackArchiveBytes(const Path& folder, std::string_view bytes,
+                        const std::function<bool(const std::string& name)>& keep = {});
 
 // Far above any real game file, far below a full disk.
 inline constexpr uint64_t most_expansion_ratio = 200;                // unpacked bytes per packed byte

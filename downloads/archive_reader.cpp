@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct Window {
 // the entries' data from its start, one entry at a time, so one window
 // follows each and neither is refilled for the other.
 struct Reader {
-  int fd = -1;
+  int fd = -1;            // the archive's file, or -1 when it is held in memory
+  std::string_view held;  // the archive itself when fd is -1
   uint64_t size = 0;      // of the archive
   uint64_t position = 0;  // where the next read starts
   Window windows[2];
@@ -46,9 +48,28 @@ voidpf open_file(voidpf, const void* path, int mode) {
   return reader;
 }
 
+// minizip hands the "path" given to unzOpen2_64 to its open function: here
+// the view of the archive's bytes.
+voidpf open_held(voidpf, const void* bytes, int mode) {
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+  auto* reader = new Reader;
+  reader->held = *static_cast<const std::string_view*>(bytes);
+  reader->size = reader->held.size();
+  return reader;
+}
+
+uLong read_held(Reader* r, char* to, uLong size) {
+  if (r->position >= r->size) return 0;
+  const size_t n = size_t(std::min<uint64_t>(size, r->size - r->position));
+  std::memcpy(to, r->held.data() + r->position, n);
+  r->position += n;
+  return uLong(n);
+}
+
 uLong read_file(voidpf, voidpf stream, void* out, uLong size) {
   auto* r = static_cast<Reader*>(stream);
   auto* to = static_cast<char*>(out);
+  if (r->fd < 0) return read_held(r, to, size);
   uLong done = 0;
   while (done < size) {
     int w = r->windows[0].holds(r->position) ? 0 : r->windows[1].holds(r->position) ? 1 : -1;
@@ -102,7 +123,7 @@ long seek_file(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 
 int close_file(voidpf, voidpf stream) {
   auto* r = static_cast<Reader*>(stream);
-  int rc = ::close(r->fd);
+  int rc = r->fd >= 0 ? ::close(r->fd) : 0;
   delete r;
   return rc;
 }
@@ -115,6 +136,12 @@ unzFile open_archive(const Path& archive) {
   zlib_filefunc64_def functions{open_file, read_file,  write_file, tell_file,
                                 seek_file, close_file, test_error, nullptr};
   return unzOpen2_64(archive.c_str(), &functions);
+}
+
+unzFile open_archive_bytes(std::string_view bytes) {
+  zlib_filefunc64_def functions{open_held, read_file,  write_file, tell_file,
+                                seek_file, close_file, test_error, nullptr};
+  return unzOpen2_64(&bytes, &functions);
 }
 
 bool read_held_entry(unzFile zip, const unz_file_info64& info, HeldEntry& entry) {

@@ -2,7 +2,8 @@
 // Opens a ZIP archive for minizip through one buffered reader: reads come from
 // a large buffer filled with pread, and the many small seeks minizip makes
 // between an entry's directory record, its local header and its data cost no
-// system call while they stay inside the buffer.
+// system call while they stay inside the buffer. An archive already in memory
+// is read from there.
 #include <minizip/unzip.h>
 
 #include <cstdint>
@@ -16,6 +17,8 @@ namespace brisklet {
 // The archive, or null when it cannot be opened or is not a ZIP archive.
 // Close it with unzClose.
 unzFile open_archive(const Path& archive);
+// The same for an archive held in memory; `bytes` must outlive the handle.
+unzFile open_archive_bytes(std::string_view bytes);
 
 // An entry's bytes as the archive stores them, read whole so that another
 // thread can inflate them.

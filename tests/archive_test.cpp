@@ -199,6 +199,28 @@ TEST_F(ArchiveTest, EmptyMissingAndDamagedArchives) {
     EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos);
 }
 
+TEST_F(ArchiveTest, BytesInMemoryUnpackAsTheFileWould) {
+  const std::string large = test::random_bytes(3 << 20, 8);  // read past the reader's buffer
+  make_zip(zip(), {{"natives/lwjgl.so", "held", 0100755},
+                   {"big/large.bin", large},
+                   {"../evil.so", "x"},
+                   {"stored.txt", "as is", 0, 0, true}});
+  const std::string bytes = test::read_bytes(zip());
+  test::write_bytes(zip(), "replaced on disk after the check");
+  UnpackArchiveBytes(dest(), bytes, [](const std::string& name) { return name != "stored.txt"; });
+  EXPECT_EQ(test::read_bytes(dest() / "natives/lwjgl.so"), "held");
+  EXPECT_EQ(test::read_bytes(dest() / "big/large.bin"), large);
+  EXPECT_EQ(tree(), (std::vector<std::string>{"a.zip", "dest", "dest/big", "dest/big/large.bin", "dest/natives",
+                                              "dest/natives/lwjgl.so"}));
+
+  std::filesystem::remove_all(dest());
+  std::filesystem::create_directories(dest());
+  for (std::string_view damaged : {std::string_view(), std::string_view(bytes).substr(0, bytes.size() / 2),
+                                   std::string_view("this is not a zip archive")})
+    UnpackArchiveBytes(dest(), damaged);
+  EXPECT_TRUE(std::filesystem::is_empty(dest()));
+}
+
 TEST_F(ArchiveTest, EnsureFolderPathCreatesMissingParents) {
   EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
