@@ -10,7 +10,8 @@ CryptoLibrary open_crypto() {
   void* library = open_shared_library("libcrypto.so.3");
   c.loaded = library && find_function(library, "EVP_MD_CTX_new", c.md_ctx_new) &&
              find_function(library, "EVP_MD_CTX_free", c.md_ctx_free) && find_function(library, "EVP_sha1", c.sha1) &&
-             find_function(library, "EVP_md5", c.md5) && find_function(library, "EVP_DigestInit_ex", c.digest_init) &&
+             find_function(library, "EVP_md5", c.md5) && find_function(library, "EVP_sha256", c.sha256) &&
+             find_function(library, "EVP_DigestInit_ex", c.digest_init) &&
              find_function(library, "EVP_DigestUpdate", c.digest_update) &&
              find_function(library, "EVP_DigestFinal_ex", c.digest_final) &&
              find_function(library, "EVP_PKEY_new_raw_public_key", c.new_raw_public_key) &&

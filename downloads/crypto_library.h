@@ -11,6 +11,7 @@ struct CryptoLibrary {
   decltype(&EVP_MD_CTX_free) md_ctx_free;
   decltype(&EVP_sha1) sha1;
   decltype(&EVP_md5) md5;
+  decltype(&EVP_sha256) sha256;
   decltype(&EVP_DigestInit_ex) digest_init;
   decltype(&EVP_DigestUpdate) digest_update;
   decltype(&EVP_DigestFinal_ex) digest_final;

@@ -30,12 +30,9 @@ Sha1Digest new_digest(const EVP_MD* (*kind)()) {
   return digest;
 }
 
-}  // namespace
-
-Sha1Digest new_sha1_digest() { return new_digest(crypto().sha1); }
-
-std::string md5_bytes(std::string_view data) {
-  Sha1Digest digest = crypto().loaded ? new_digest(crypto().md5) : nullptr;
+// The raw digest of `data`; empty when libcrypto cannot be opened.
+std::string whole_digest(const EVP_MD* (*kind)(), std::string_view data) {
+  Sha1Digest digest = new_digest(kind);
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (!digest || crypto().digest_update(digest->context, data.data(), data.size()) != 1 ||
@@ -43,6 +40,24 @@ std::string md5_bytes(std::string_view data) {
     return "";
   return std::string(reinterpret_cast<const char*>(md), length);
 }
+
+std::string hex_of(std::string_view bytes) {
+  std::string hex;
+  char byte[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(byte, sizeof byte, "%02x", b);
+    hex += byte;
+  }
+  return hex;
+}
+
+}  // namespace
+
+Sha1Digest new_sha1_digest() { return new_digest(crypto().sha1); }
+
+std::string md5_bytes(std::string_view data) { return whole_digest(crypto().md5, data); }
+
+std::string sha256_hex(std::string_view data) { return hex_of(whole_digest(crypto().sha256, data)); }
 
 void sha1_update(Sha1State* digest, const void* data, size_t bytes) {
   if (digest) crypto().digest_update(digest->context, data, bytes);
@@ -52,13 +67,7 @@ std::string sha1_hex(Sha1State* digest) {
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (!digest || crypto().digest_final(digest->context, md, &length) != 1) return "";
-  std::string hex;
-  char byte[3];
-  for (unsigned i = 0; i < length; ++i) {
-    std::snprintf(byte, sizeof byte, "%02x", md[i]);
-    hex += byte;
-  }
-  return hex;
+  return hex_of(std::string_view(reinterpret_cast<const char*>(md), length));
 }
 
 std::string sha1_file_hex(const std::filesystem::path& file) {

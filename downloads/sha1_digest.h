@@ -27,6 +27,9 @@ std::string sha1_descriptor_hex(int fd);
 // True for forty hexadecimal digits, the form of a SHA-1 in hex.
 bool is_sha1_hex(std::string_view text);
 
+// The SHA-256 of `data` in lower-case hex; empty when libcrypto cannot be opened.
+std::string sha256_hex(std::string_view data);
+
 // The 16 raw bytes of the MD5 digest of `data` (name-based identifiers, not
 // integrity); empty when libcrypto cannot be opened.
 std::string md5_bytes(std::string_view data);

@@ -4,17 +4,24 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/fanotify.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include "net_test_support.h"
 #include "update_test_support.h"
 #include "updates/hand_over.h"
 #include "updates/update_signature.h"
+#include "updates/update_statement.h"
 
 using namespace brisklet;
 
@@ -60,6 +67,62 @@ std::string without_loader(std::string program) {
     if (segment.p_type == PT_INTERP) program[segment.p_offset + 1] = 'X';
   }
   return program;
+}
+
+// Lets a test act at the moment another process opens a file in `folder`:
+// each open waits until `on_open` has had the file, through a descriptor of
+// its own open for reading and writing. What would otherwise be a race
+// between a check and a later reopen becomes certain. Needs the right to
+// watch opens (CAP_SYS_ADMIN).
+class OpenWatch {
+ public:
+  OpenWatch(const Path& folder, std::function<void(int file)> on_open) : on_open_(std::move(on_open)) {
+    group_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDWR | O_LARGEFILE);
+    if (group_ >= 0 &&
+        fanotify_mark(group_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, folder.c_str()) != 0) {
+      ::close(group_);
+      group_ = -1;
+    }
+    if (group_ >= 0) watcher_ = std::thread([this] { answer_opens(); });
+  }
+  ~OpenWatch() {
+    if (group_ >= 0) {
+      eventfd_write(stop_, 1);
+      watcher_.join();
+      ::close(group_);
+    }
+    ::close(stop_);
+  }
+  bool watching() const { return group_ >= 0; }
+
+ private:
+  void answer_opens() {
+    pollfd waits[] = {{group_, POLLIN, 0}, {stop_, POLLIN, 0}};
+    alignas(fanotify_event_metadata) char buffer[4096];
+    while (::poll(waits, 2, -1) > 0 && !(waits[1].revents & POLLIN)) {
+      ssize_t length = ::read(group_, buffer, sizeof buffer);
+      for (auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer); FAN_EVENT_OK(event, length);
+           event = FAN_EVENT_NEXT(event, length)) {
+        if (event->fd < 0) continue;
+        on_open_(event->fd);
+        const fanotify_response allow{event->fd, FAN_ALLOW};
+        EXPECT_EQ(::write(group_, &allow, sizeof allow), ssize_t(sizeof allow));
+        ::close(event->fd);
+      }
+    }
+  }
+
+  std::function<void(int)> on_open_;
+  int group_ = -1;
+  int stop_ = eventfd(0, EFD_CLOEXEC);
+  std::thread watcher_;
+};
+
+std::string bytes_of(int file) {
+  std::string bytes;
+  char buffer[65536];
+  for (ssize_t n; (n = ::pread(file, buffer, sizeof buffer, off_t(bytes.size()))) > 0;) bytes.append(buffer, size_t(n));
+  return bytes;
 }
 
 }  // namespace
@@ -148,6 +211,47 @@ TEST(UpdateSignatureTest, OnlyTheRightKeysSignatureOfTheseBytesHolds) {
   EXPECT_FALSE(verify_ed25519(message, signature, "zz" + key.public_hex().substr(2)));
 }
 
+TEST(UpdateStatementTest, OnlyTheFourLinesInTheirOwnFormAreRead) {
+  const std::string sha = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+  const auto statement = test::update_statement;
+  const std::optional<UpdateStatement> read = read_update_statement(statement("5.23", "x86_64", sha));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->version, 5.23);
+  EXPECT_EQ(read->machine, "x86_64");
+  EXPECT_EQ(read->sha256, sha);
+  EXPECT_EQ(read_update_statement(statement("6", "aarch64", sha))->version, 6.0);
+
+  const std::string good = statement("5.23", "x86_64", sha);
+  const std::pair<std::string, std::string> malformed[] = {
+      {"no last line end", good.substr(0, good.size() - 1)},
+      {"CR LF", "format=brisklet-update-1\r\nversion=5.23\r\nmachine=x86_64\r\nsha256=" + sha + "\r\n"},
+      {"an empty line after", good + "\n"},
+      {"a line more", good + "size=1000\n"},
+      {"a line missing", "format=brisklet-update-1\nversion=5.23\nsha256=" + sha + "\n"},
+      {"another order", "format=brisklet-update-1\nmachine=x86_64\nversion=5.23\nsha256=" + sha + "\n"},
+      {"a line twice", "format=brisklet-update-1\nversion=5.23\nversion=5.23\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"another format", "format=brisklet-update-2\nversion=5.23\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"a byte-order mark", "\xEF\xBB\xBF" + good},
+      {"blanks around =", "format=brisklet-update-1\nversion = 5.23\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"three-part version", statement("5.23.1", "x86_64", sha)},
+      {"version ending in a point", statement("5.", "x86_64", sha)},
+      {"version starting with a point", statement(".5", "x86_64", sha)},
+      {"signed version", statement("+5.23", "x86_64", sha)},
+      {"comma in the version", statement("5,23", "x86_64", sha)},
+      {"exponent", statement("1e3", "x86_64", sha)},
+      {"empty version", statement("", "x86_64", sha)},
+      {"capital machine", statement("5.23", "X86_64", sha)},
+      {"blank in the machine", statement("5.23", "x86 64", sha)},
+      {"empty machine", statement("5.23", "", sha)},
+      {"capital digest", statement("5.23", "x86_64", "0123456789ABCDEF" + sha.substr(16))},
+      {"short digest", statement("5.23", "x86_64", sha.substr(1))},
+      {"long digest", statement("5.23", "x86_64", sha + "0")},
+      {"not hex", statement("5.23", "x86_64", "g" + sha.substr(1))},
+      {"empty", ""},
+  };
+  for (const auto& [name, text] : malformed) EXPECT_FALSE(read_update_statement(text)) << name;
+}
+
 TEST(HandOverTest, OnlyAnExecutableForThisMachineIsAccepted) {
   test::TempRunDir dir;
   const std::string program = test::read_bytes(NEXT_BUILD_FILE);
@@ -166,9 +270,11 @@ TEST(HandOverTest, OnlyAnExecutableForThisMachineIsAccepted) {
   };
   for (const auto& [name, bytes] : cases) {
     test::write_bytes(dir.path() / name, bytes);
-    EXPECT_EQ(is_executable_for_this_machine(dir.path() / name), name == "program") << name;
+    const Descriptor file = open_new_build(dir.path() / name);
+    EXPECT_EQ(is_executable_for_this_machine(file.get()), name == "program") << name;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
   }
-  EXPECT_FALSE(is_executable_for_this_machine(dir.path() / "missing"));
+  EXPECT_FALSE(is_executable_for_this_machine(open_new_build(dir.path() / "missing").get()));
 }
 
 // --- The whole update, in a launcher process of the test's own ----------
@@ -180,32 +286,57 @@ class SelfUpdateTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(served.server.start(), 0);
     std::filesystem::copy_file(UPDATE_LAUNCHER, launcher);
-    offer_archive_at(served.url("/" + archive_path));
+    served.add("update/briskletnew/checkversion", "latestversion5.23|" + served.url("/" + archive_path));
   }
-  void offer_archive_at(const std::string& url) {
-    served.add("update/briskletnew/checkversion", "latestversion5.23|" + url);
+  // The archive, its statement and the statement's signature; an empty one is not published.
+  void publish(const std::string& archive, const std::string& statement, const std::string& signature) {
+    for (const auto& [suffix, bytes] : {std::pair{"", archive}, {".statement", statement}, {".statement.sig", signature}}) {
+      std::filesystem::remove(served.folder.path() / (archive_path + suffix));
+      if (!bytes.empty()) served.add(archive_path + suffix, bytes);
+    }
   }
-  // The archive, and its signature unless that is empty.
-  void publish(const std::string& archive, const std::string& signature) {
-    served.add(archive_path, archive);
-    std::filesystem::remove(served.folder.path() / (archive_path + ".sig"));
-    if (!signature.empty()) served.add(archive_path + ".sig", signature);
+  std::string statement_for(const std::string& archive) const {
+    return test::update_statement("5.23", test::machine_name(), test::sha256_of(archive));
+  }
+  // The archive as a release publishes it, signed with the test's key.
+  void publish_release(const std::string& archive) {
+    const std::string statement = statement_for(archive);
+    publish(archive, statement, key.sign(statement));
   }
   // Runs the old build to its end; what it, and any build that took over, reported.
-  std::vector<std::string> run_update(const std::string& key_hex) {
+  std::vector<std::string> run(std::vector<std::string> arguments) {
     std::filesystem::remove(report);
-    EXPECT_EQ(run_process({launcher.string(), report.string(), served.server.base_url(), key_hex}), 0);
+    arguments.insert(arguments.begin(), {launcher.string(), report.string()});
+    EXPECT_EQ(run_process(arguments), 0);
     return lines_of(test::read_bytes(report));
+  }
+  std::vector<std::string> run_update(const std::string& key_hex) {
+    served.server.clear_requests();
+    return run({served.server.base_url(), key_hex});
+  }
+  // The paths asked of the server, in order, from the statement on.
+  std::vector<std::string> asked_after_the_offer() const {
+    std::vector<std::string> asked;
+    for (const auto& r : served.server.requests())
+      if (r.target.rfind("/" + archive_path, 0) == 0) asked.push_back(r.target.substr(archive_path.size() + 1));
+    return asked;
   }
   // The old build reported that it goes on, and nothing of the update is left.
   void expect_old_build_goes_on(const std::vector<std::string>& lines) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "offered: 发现Brisklet新版本5.23");
     EXPECT_EQ(lines[1].rfind("old build goes on: ", 0), 0u) << lines[1];
-
+    expect_old_build_in_place();
+  }
+  void expect_old_build_in_place() {
     EXPECT_EQ(test::read_bytes(launcher), old_build);
     EXPECT_TRUE((std::filesystem::status(launcher).permissions() & std::filesystem::perms::owner_exec) !=
                 std::filesystem::perms::none);
+  }
+  std::string started_with(const std::vector<std::string>& arguments) const {
+    std::string line = "next build in " + run_dir.path().string() + " with " + launcher.string() + " " + report.string();
+    for (const std::string& a : arguments) line += " " + a;
+    return line;
   }
 
   test::SigningKey key;
@@ -215,57 +346,92 @@ class SelfUpdateTest : public ::testing::Test {
   const Path report = served.folder.path() / "report.txt";
   const std::string old_build = test::read_bytes(UPDATE_LAUNCHER);
   const std::string next_build = test::read_bytes(NEXT_BUILD_FILE);
+  const std::string script = "#!/bin/sh\necho taken over > taken\n";
 };
 
-TEST_F(SelfUpdateTest, ASignedBuildTakesOverWithTheSameArgumentsInTheRunDirectory) {
+TEST_F(SelfUpdateTest, ABuildItsSignedStatementVouchesForTakesOverWithTheSameArgumentsInTheRunDirectory) {
   const std::string archive = test::zip_bytes({{"update.exe", next_build}, {"notes.txt", "what is new"}});
-  publish(archive, key.sign(archive));
+  publish_release(archive);
+  served.add(archive_path + ".sig", key.sign(archive));  // a signature over the archive alone is not asked for
   const std::vector<std::string> lines = run_update(key.public_hex());
-  const std::string arguments =
-      launcher.string() + " " + report.string() + " " + served.server.base_url() + " " + key.public_hex();
   EXPECT_EQ(lines, (std::vector<std::string>{"offered: 发现Brisklet新版本5.23",
-                                             "next build in " + run_dir.path().string() + " with " + arguments}));
+                                             started_with({served.server.base_url(), key.public_hex()})}));
   EXPECT_EQ(test::read_bytes(launcher), next_build);
   EXPECT_EQ(contents(run_dir.path()), (std::set<std::string>{"brisklet", "mctemp", "notes.txt"}));
+  EXPECT_EQ(asked_after_the_offer(), (std::vector<std::string>{".statement", ".statement.sig", ""}));
 }
 
-TEST_F(SelfUpdateTest, AnArchiveWithoutTheRightSignatureIsNeitherUnpackedNorRun) {
+TEST_F(SelfUpdateTest, ABuildItsStatementDoesNotVouchForIsNeitherUnpackedNorRun) {
   test::SigningKey other;
   const std::string archive = test::zip_bytes({{"update.exe", next_build}, {"libgame.so", "a library"}});
+  const std::string machine = test::machine_name(), sha = test::sha256_of(archive);
+  const std::string good = statement_for(archive);
   std::string tampered = archive;
   tampered[archive.size() / 2] ^= 0x20;
-  const std::string script = test::zip_bytes({{"update.exe", "#!/bin/sh\necho taken over > taken\n"}});
+  const std::string script_archive = test::zip_bytes({{"update.exe", script}});
   struct Case {
-    std::string name, archive, signature, query;
+    std::string name, archive, statement, signature;
+    bool fetched;  // false where the statement alone decides
+  };
+  auto signed_case = [&](std::string name, std::string archive, std::string statement, bool fetched) {
+    const std::string signature = key.sign(statement);
+    return Case{std::move(name), std::move(archive), std::move(statement), signature, fetched};
   };
   const Case cases[] = {
-      {"unsigned", archive, "", ""},
-      {"tampered", tampered, key.sign(archive), ""},
-      {"cut short", archive.substr(0, archive.size() - 200), key.sign(archive), ""},
-      {"cut short in transfer", archive, key.sign(archive), "?cut=1000"},
-      {"signed with another key", archive, other.sign(archive), ""},
-      {"signed, but a script", script, key.sign(script), ""},
+      signed_case("older version", archive, test::update_statement("5.21", machine, sha), false),
+      signed_case("same version", archive, test::update_statement("5.22", machine, sha), false),
+      signed_case("other machine", archive,
+                  test::update_statement("5.23", machine == "aarch64" ? "x86_64" : "aarch64", sha), false),
+      signed_case("malformed statement", archive, "version=5.23\nmachine=" + machine + "\nsha256=" + sha + "\n", false),
+      {"signed with another key", archive, good, other.sign(good), false},
+      {"the signature of another statement", archive, good, key.sign(test::update_statement("5.24", machine, sha)),
+       false},
+      {"statement without its signature", archive, good, "", false},
+      {"signature without its statement", archive, "", key.sign(good), false},
+      signed_case("wrong SHA-256", archive, test::update_statement("5.23", machine, test::sha256_of("other")), true),
+      signed_case("tampered archive", tampered, good, true),
+      signed_case("archive cut short", archive.substr(0, archive.size() - 200), good, true),
+      signed_case("vouched for, but a script", script_archive, statement_for(script_archive), true),
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    offer_archive_at(served.url("/" + archive_path + c.query));
-    publish(c.archive, c.signature);
+    std::filesystem::remove_all(run_dir.path() / "mctemp");
+    publish(c.archive, c.statement, c.signature);
     expect_old_build_goes_on(run_update(key.public_hex()));
-    EXPECT_EQ(contents(run_dir.path()), (std::set<std::string>{"brisklet", "mctemp"}));
+    const std::vector<std::string> asked = asked_after_the_offer();
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), "") != asked.end(), c.fetched);
+    const std::set<std::string> left = c.fetched ? std::set<std::string>{"brisklet", "mctemp"} : std::set<std::string>{"brisklet"};
+    EXPECT_EQ(contents(run_dir.path()), left);
   }
 }
 
-TEST_F(SelfUpdateTest, ASignedArchiveWithoutUpdateExeLeavesItsFilesAndStartsNothing) {
+TEST_F(SelfUpdateTest, TheArchiveBytesCheckedAreTheBytesUnpackedWhateverHappensToTheFileAfterwards) {
+  const std::string checked = test::zip_bytes({{"update.exe", next_build}, {"notes.txt", "vouched for"}});
+  const std::string other = test::zip_bytes({{"update.exe", next_build}, {"notes.txt", "never vouched for"}});
+  publish_release(checked);
+  std::filesystem::create_directories(temp_dir());
+  // Once the archive has been read for its check, any later open finds other bytes in the file.
+  int archive_opens = 0;
+  OpenWatch watch(temp_dir(), [&](int file) {
+    if (bytes_of(file) != checked || ++archive_opens == 1) return;
+    EXPECT_TRUE(::ftruncate(file, 0) == 0 && ::pwrite(file, other.data(), other.size(), 0) == ssize_t(other.size()));
+  });
+  if (!watch.watching()) GTEST_SKIP() << "this user cannot watch the opening of files";
+  const std::vector<std::string> lines = run_update(key.public_hex());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], started_with({served.server.base_url(), key.public_hex()}));
+  EXPECT_EQ(test::read_bytes(run_dir.path() / "notes.txt"), "vouched for");
+}
+
+TEST_F(SelfUpdateTest, AnArchiveWithoutUpdateExeLeavesItsFilesAndStartsNothing) {
   test::write_bytes(run_dir.path() / "update.exe", next_build);  // from elsewhere: it must not be run
-  const std::string archive = test::zip_bytes({{"notes.txt", "what is new"}});
-  publish(archive, key.sign(archive));
+  publish_release(test::zip_bytes({{"notes.txt", "what is new"}}));
   expect_old_build_goes_on(run_update(key.public_hex()));
   EXPECT_EQ(contents(run_dir.path()), (std::set<std::string>{"brisklet", "mctemp", "notes.txt"}));
 }
 
 TEST_F(SelfUpdateTest, WhenTheNewBuildCannotTakeThePlaceOfTheOldTheOldGoesOn) {
-  const std::string archive = test::zip_bytes({{"update.exe", next_build}});
-  publish(archive, key.sign(archive));
+  publish_release(test::zip_bytes({{"update.exe", next_build}}));
   // An immutable file cannot be renamed over, not even by root.
   const int fd = ::open(launcher.c_str(), O_RDONLY);
   int flags = 0;
@@ -284,8 +450,35 @@ TEST_F(SelfUpdateTest, WhenTheNewBuildCannotTakeThePlaceOfTheOldTheOldGoesOn) {
 }
 
 TEST_F(SelfUpdateTest, WhenTheNewBuildCannotStartTheOldIsPutBack) {
-  const std::string archive = test::zip_bytes({{"update.exe", without_loader(next_build)}});
-  publish(archive, key.sign(archive));
+  publish_release(test::zip_bytes({{"update.exe", without_loader(next_build)}}));
   expect_old_build_goes_on(run_update(key.public_hex()));
   EXPECT_EQ(contents(run_dir.path()), (std::set<std::string>{"brisklet", "mctemp"}));
+}
+
+TEST_F(SelfUpdateTest, TheHandOverStartsWhatItOpenedAndCheckedWhateverIsPutUnderItsNameAfterwards) {
+  struct Case {
+    std::string name, opened, put_in_its_place;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"the new build opened, a script put in its place", next_build, script, true},
+      {"a script opened, the new build put in its place", script, next_build, false},
+  };
+  const Path other_file = served.folder.path() / "other";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::copy_file(UPDATE_LAUNCHER, launcher, std::filesystem::copy_options::overwrite_existing);
+    test::write_bytes(run_dir.path() / "update.exe", c.opened);
+    test::write_bytes(other_file, c.put_in_its_place);
+    const std::vector<std::string> lines = run({"hand over", other_file.string()});
+    ASSERT_EQ(lines.size(), 1u);
+    if (c.starts) {
+      EXPECT_EQ(lines[0], started_with({"hand over", other_file.string()}));
+      EXPECT_EQ(test::read_bytes(launcher), next_build);
+    } else {
+      EXPECT_EQ(lines[0].rfind("old build goes on: ", 0), 0u) << lines[0];
+      expect_old_build_in_place();
+    }
+    EXPECT_FALSE(std::filesystem::exists(run_dir.path() / "taken"));
+  }
 }

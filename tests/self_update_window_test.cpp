@@ -20,8 +20,11 @@ class SelfUpdateWindowTest : public ::testing::Test {
     ASSERT_NE(served.server.start(), 0);
     settings::write(settings::first_run, "假");
     test::make_start_folders();
-    // Unsigned, and no program either: nothing here may ever start.
+    // Its statement vouches for other bytes, and it holds no program either: nothing here may ever start.
     served.add("update/briskletnew/Brisklet.zip", test::zip_bytes({{"update.exe", "#!/bin/sh\n"}}));
+    const std::string statement = test::update_statement("5.23", test::machine_name(), test::sha256_of("other"));
+    served.add("update/briskletnew/Brisklet.zip.statement", statement);
+    served.add("update/briskletnew/Brisklet.zip.statement.sig", key.sign(statement));
   }
   void TearDown() override { tk::driver::reset(); }
 
@@ -99,7 +102,7 @@ TEST_F(SelfUpdateWindowTest, TheDefaultAnswerFetchesTheBuildAndLocksTheMainWindo
     EXPECT_TRUE(named);
     EXPECT_EQ(main_enabled_during, !c.locked);
     EXPECT_TRUE(main_enabled_after);
-    EXPECT_TRUE(requested("/update/briskletnew/Brisklet.zip.sig"));
+    EXPECT_TRUE(requested("/update/briskletnew/Brisklet.zip"));
     EXPECT_FALSE(std::filesystem::exists(new_build_file()));
     EXPECT_FALSE(std::filesystem::exists(temp_download_file()));
   }

@@ -2,11 +2,15 @@
 // the launcher does, saying yes to the offer. Built a second time with
 // NEXT_BUILD, it is the new build, which only reports how it was started.
 // Usage: update_launcher REPORT_FILE SERVER_BASE PUBLIC_KEY_HEX
+//        update_launcher REPORT_FILE "hand over" OTHER_FILE
+// The second form runs the hand-over alone on the update.exe in its folder,
+// with OTHER_FILE put under that name once the hand-over has opened it.
 #include <filesystem>
 #include <fstream>
 
 #include "base/dir_layout.h"
 #include "downloads/transfer.h"
+#include "updates/hand_over.h"
 #include "updates/self_update.h"
 
 namespace {
@@ -24,6 +28,12 @@ int main(int argc, char** argv) {
 #else
   using namespace brisklet;
   set_run_directory(executable_directory());
+  if (std::string(argv[2]) == "hand over") {
+    const Descriptor build = open_new_build(new_build_file());
+    std::filesystem::copy_file(argv[3], new_build_file());
+    report(argv[1], "old build goes on: " + hand_over(build, run_directory()));
+    return 0;
+  }
   UpdatePrompts prompts;
   prompts.accept = [&](const std::string& text) {
     report(argv[1], "offered: " + text);

@@ -1,8 +1,10 @@
 #pragma once
-// Launcher updates as an update server publishes them: a ZIP archive, and its
-// detached Ed25519 signature made with a key pair created for the test.
+// Launcher updates as an update server publishes them: a ZIP archive, the
+// statement that describes it, and detached Ed25519 signatures made with a
+// key pair created for the test.
 #include <minizip/zip.h>
 #include <openssl/evp.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <string>
@@ -12,6 +14,12 @@
 #include "test_support.h"
 
 namespace brisklet::test {
+
+inline std::string hex_of(const unsigned char* bytes, size_t length) {
+  std::string hex;
+  for (size_t i = 0; i < length; ++i) hex += "0123456789abcdef"[bytes[i] >> 4], hex += "0123456789abcdef"[bytes[i] & 15];
+  return hex;
+}
 
 class SigningKey {
  public:
@@ -24,9 +32,7 @@ class SigningKey {
     unsigned char raw[32];
     size_t length = sizeof raw;
     EVP_PKEY_get_raw_public_key(key_, raw, &length);
-    std::string hex;
-    for (size_t i = 0; i < length; ++i) hex += "0123456789abcdef"[raw[i] >> 4], hex += "0123456789abcdef"[raw[i] & 15];
-    return hex;
+    return hex_of(raw, length);
   }
 
   std::string sign(const std::string& message) const {
@@ -61,6 +67,25 @@ inline std::string zip_bytes(const ZipMembers& members) {
   std::string bytes = read_bytes(file);
   std::filesystem::remove(file);
   return bytes;
+}
+
+// The machine as `uname -m` names it.
+inline std::string machine_name() {
+  utsname names{};
+  uname(&names);
+  return names.machine;
+}
+
+inline std::string sha256_of(const std::string& bytes) {
+  unsigned char digest[32];
+  EVP_Digest(bytes.data(), bytes.size(), digest, nullptr, EVP_sha256(), nullptr);
+  return hex_of(digest, sizeof digest);
+}
+
+// The statement a release publishes beside its archive.
+inline std::string update_statement(const std::string& version, const std::string& machine,
+                                    const std::string& sha256) {
+  return "format=brisklet-update-1\nversion=" + version + "\nmachine=" + machine + "\nsha256=" + sha256 + "\n";
 }
 
 }  // namespace brisklet::test

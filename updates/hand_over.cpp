@@ -12,39 +12,10 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "updates/build_machine.h"
 
 namespace brisklet {
 namespace {
-
-constexpr int this_machine =
-#if defined(__x86_64__)
-    EM_X86_64;
-#elif defined(__aarch64__)
-    EM_AARCH64;
-#elif defined(__i386__)
-    EM_386;
-#elif defined(__arm__)
-    EM_ARM;
-#elif defined(__riscv)
-    EM_RISCV;
-#else
-#error "no ELF machine number known for this architecture"
-#endif
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The arguments this process was started with, as the system keeps them
 // (the toolkit may have taken some out of argv since).
@@ -62,26 +33,32 @@ std::vector<std::string> running_arguments() {
 }
 
 // Writes everything `from` holds to a new file beside `target` and renames it
-// over `target`: readers see the old file or the new one, never half.
-bool put_in_place(int from, const Path& target, mode_t mode) {
-  const Path staged = temporary_sibling(target);
-  Descriptor out(::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-  if (out.get() < 0) return false;
+// over `target`: readers see the old file or the new one, never half. Returns
+// the placed file open for reading only (no writer may be left on a file
+// that is to run); not open when a step failed, and `target` is then as it was.
+Descriptor put_in_place(int from, const Path& target, mode_t mode) {
+  const TemporaryFile staged = create_temporary_sibling(target, mode);
+  Descriptor out(staged.fd);
+  if (out.get() < 0) return Descriptor();
   bool ok = ::lseek(from, 0, SEEK_SET) == 0;
   char buffer[65536];
   for (ssize_t n; ok && (n = ::read(from, buffer, sizeof buffer)) != 0;)
     ok = n > 0 && write_all(out.get(), buffer, size_t(n));
   ok = ok && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
-  ok = ok && std::rename(staged.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(staged.c_str());
-  return ok;
+  // Opened again through the descriptor, not the name: nothing can come between.
+  const std::string same_file = "/proc/self/fd/" + std::to_string(out.get());
+  Descriptor placed(ok ? ::open(same_file.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+  if (placed.get() < 0 || std::rename(staged.path.c_str(), target.c_str()) != 0) {
+    ::unlink(staged.path.c_str());
+    return Descriptor();
+  }
+  return placed;
 }
 
-// Replaces this process with `executable`, started in `working_dir`. Returns
-// only when that failed, with the reason; the process then goes on where it
-// was, its descriptors now closed on any later exec.
-std::string exec_in(const Path& working_dir, const Path& executable, std::vector<std::string> arguments) {
-  if (arguments.empty()) arguments.push_back(executable.string());
+// Replaces this process with the open `executable`, started in `working_dir`.
+// Returns only when that failed, with the reason; the process then goes on
+// where it was, its descriptors now closed on any later exec.
+std::string exec_in(const Path& working_dir, const Descriptor& executable, std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -93,7 +70,7 @@ std::string exec_in(const Path& working_dir, const Path& executable, std::vector
   sigset_t none, before;
   sigemptyset(&none);
   pthread_sigmask(SIG_SETMASK, &none, &before);
-  ::execv(executable.c_str(), argv.data());
+  ::fexecve(executable.get(), argv.data(), environ);
   const int error = errno;
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   // The launcher uses absolute paths only: not getting back would harm nothing.
@@ -103,10 +80,20 @@ std::string exec_in(const Path& working_dir, const Path& executable, std::vector
 
 }  // namespace
 
-bool is_executable_for_this_machine(const Path& file) {
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Descriptor open_new_build(const Path& file) {
+  Descriptor build(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  return build;
+}
+
+bool is_executable_for_this_machine(int fd) {
   unsigned char header[EI_NIDENT + 4];
-  Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0 || ::read(in.get(), header, sizeof header) != ssize_t(sizeof header)) return false;
+  if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) return false;
   if (std::memcmp(header, ELFMAG, SELFMAG) != 0) return false;
   const int word_class = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
   const int byte_order = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
@@ -115,25 +102,27 @@ bool is_executable_for_this_machine(const Path& file) {
   uint16_t type, machine;
   std::memcpy(&type, header + EI_NIDENT, 2);
   std::memcpy(&machine, header + EI_NIDENT + 2, 2);
-  return (type == ET_EXEC || type == ET_DYN) && machine == this_machine;
+  return (type == ET_EXEC || type == ET_DYN) && machine == build_machine.elf_machine;
 }
 
-std::string hand_over(const Path& new_build, const Path& working_dir) {
+std::string hand_over(const Descriptor& new_build, const Path& working_dir) {
+  if (new_build.get() < 0) return "无法读取新版本";
+  if (!is_executable_for_this_machine(new_build.get())) return "update.exe 不是这台机器能运行的程序";
   std::error_code ec;
   // Read before the rename: afterwards the link names a deleted file.
   const Path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
-  Descriptor build(::open(new_build.c_str(), O_RDONLY | O_CLOEXEC));
-  std::filesystem::remove(new_build, ec);
-  if (build.get() < 0) return "无法读取新版本";
   if (executable.empty()) return "找不到正在运行的程序";
   // Kept open so that the old executable can be put back if the new one does not start.
   Descriptor old_build(::open(executable.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat old_status {};
   if (old_build.get() < 0 || ::fstat(old_build.get(), &old_status) != 0) return "无法读取正在运行的程序";
   const mode_t mode = old_status.st_mode & 07777;
-  if (!put_in_place(build.get(), executable, mode)) return "无法替换正在运行的程序";
-  std::string failure = exec_in(working_dir, executable, running_arguments());
-  if (!put_in_place(old_build.get(), executable, mode)) failure += "; 旧版本也无法放回";
+  const Descriptor placed = put_in_place(new_build.get(), executable, mode);
+  if (placed.get() < 0) return "无法替换正在运行的程序";
+  std::vector<std::string> arguments = running_arguments();
+  if (arguments.empty()) arguments.push_back(executable.string());
+  std::string failure = exec_in(working_dir, placed, arguments);
+  if (put_in_place(old_build.get(), executable, mode).get() < 0) failure += "; 旧版本也无法放回";
   return failure;
 }
 

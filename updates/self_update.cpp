@@ -9,8 +9,11 @@
 #include "base/leading_number.h"
 #include "downloads/archive.h"
 #include "downloads/http_fetch.h"
+#include "downloads/sha1_digest.h"
+#include "updates/build_machine.h"
 #include "updates/hand_over.h"
 #include "updates/update_signature.h"
+#include "updates/update_statement.h"
 
 namespace brisklet {
 namespace {
@@ -29,11 +32,11 @@ std::string without_every(std::string_view text, std::string_view word) {
   return kept;
 }
 
-// Where the archive's signature lies: its address, with slashes as the
-// transfer uses them, + ".sig".
-std::string signature_address(std::string archive_url) {
+// What the update server publishes beside the archive: at its address, with
+// slashes as the transfer uses them, + `suffix`.
+std::string address_beside(std::string archive_url, std::string_view suffix) {
   std::replace(archive_url.begin(), archive_url.end(), '\\', '/');
-  return archive_url + ".sig";
+  return archive_url.append(suffix);
 }
 
 void remove_temp_download() {
@@ -41,39 +44,44 @@ void remove_temp_download() {
   std::filesystem::remove(temp_download_file(), ec);
 }
 
-// Unpacks the archive into the run directory only when its bytes carry a
-// valid signature: unpacking places files (libraries too) that may run later.
-std::string unpack_if_signed(const Path& archive, const std::string& signature, const std::string& key_hex) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(archive, ec);
-  if (ec || size > largest_archive) return "更新包无法读取";
-  const std::optional<std::string> bytes = read_file(archive);
-  if (!bytes) return "更新包无法读取";
-  if (!verify_ed25519(*bytes, signature, key_hex)) return "更新包的签名不对";
-  // Only the archive may bring an update.exe: one left from elsewhere must not run.
-  std::filesystem::remove_all(new_build_file(), ec);
-  UnpackArchive(run_directory(), archive);
+// Why the statement does not let this launcher take its build ("" when it does).
+std::string statement_refusal(const std::optional<UpdateStatement>& statement, double built_in) {
+  if (!statement) return "更新说明无法读取";
+  if (statement->version <= built_in) return "更新包不比正在运行的版本新";
+  if (statement->machine != build_machine.name) return "更新包是给另一种机器的";
   return "";
 }
 
-// The new build from the archive in the temp download file, unpacked and
-// ready to be handed over; "" when it is, else why not.
-std::string unpack_new_build(const std::string& archive_url, const std::string& key_hex) {
-  // The temp download file is shared by every download: the archive gets a
-  // name of its own, so nothing can change it between check and unpacking.
-  const Path archive = temporary_sibling(temp_download_file());
+// The fetched archive, taken into memory and off the disk: the bytes checked
+// are the bytes unpacked. Nothing when it is missing or too big for a build.
+std::optional<std::string> take_fetched_archive() {
   std::error_code ec;
-  std::filesystem::rename(temp_download_file(), archive, ec);
-  if (ec) return "没有下载到更新包";
-  const std::string failure = unpack_if_signed(archive, HttpFetchBytes(signature_address(archive_url)), key_hex);
-  std::filesystem::remove(archive, ec);
-  if (!failure.empty()) return failure;
+  const std::uintmax_t size = std::filesystem::file_size(temp_download_file(), ec);
+  std::optional<std::string> archive;
+  if (!ec && size <= largest_archive) archive = read_file(temp_download_file());
+  remove_temp_download();
+  return archive;
+}
+
+// The offered build, taken only as the signed statement beside its archive
+// describes it, and handed over; returns only when it was not, with why.
+std::string install_offer(const UpdateOffer& offer, const UpdateSetup& setup, const UpdatePrompts& prompts) {
+  const std::string text = HttpFetchBytes(address_beside(offer.archive_url, ".statement"));
+  const std::string signature = HttpFetchBytes(address_beside(offer.archive_url, ".statement.sig"));
+  if (!verify_ed25519(text, signature, setup.public_key_hex)) return "更新说明的签名不对";
+  const std::optional<UpdateStatement> statement = read_update_statement(text);
+  if (std::string refusal = statement_refusal(statement, setup.built_in_version); !refusal.empty()) return refusal;
+
+  prompts.fetch_archive(offer);
+  const std::optional<std::string> archive = take_fetched_archive();
+  if (!archive) return "没有下载到更新包";
+  if (sha256_hex(*archive) != statement->sha256) return "更新包与更新说明不符";
+  std::error_code ec;
+  // Only the archive may bring an update.exe: one left from elsewhere must not run.
+  std::filesystem::remove_all(new_build_file(), ec);
+  UnpackArchiveBytes(run_directory(), *archive);
   if (!std::filesystem::exists(new_build_file(), ec)) return "更新包里没有 update.exe";
-  if (!is_executable_for_this_machine(new_build_file())) {
-    std::filesystem::remove_all(new_build_file(), ec);
-    return "update.exe 不是这台机器能运行的程序";
-  }
-  return "";
+  return hand_over(open_new_build(new_build_file()), run_directory());
 }
 
 }  // namespace
@@ -108,14 +116,8 @@ std::optional<UpdateOffer> find_update_offer(const Addresses& addresses, double 
 std::string check_and_update(const Addresses& addresses, const UpdateSetup& setup, const UpdatePrompts& prompts) {
   std::string failure;
   const std::optional<UpdateOffer> offer = find_update_offer(addresses, setup.built_in_version);
-  if (offer && prompts.accept(update_offer_text(offer->latest)) && !offer->archive_url.empty()) {
-    prompts.fetch_archive(*offer);
-    failure = unpack_new_build(offer->archive_url, setup.public_key_hex);
-    if (failure.empty()) {
-      remove_temp_download();
-      failure = hand_over(new_build_file(), run_directory());  // returns only when the old build goes on
-    }
-  }
+  if (offer && prompts.accept(update_offer_text(offer->latest)) && !offer->archive_url.empty())
+    failure = install_offer(*offer, setup, prompts);
   remove_temp_download();
   return failure;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The launcher's own update. At every start it pings its update server's
 // usage counter and asks whether a newer build exists; when the player
-// agrees, the new build is downloaded, its signature checked against the key
-// built into this program, and it is started in place of the running one.
-// A failed update shows nothing: the old build simply goes on.
+// agrees, the statement published beside the build's archive is checked
+// against the key built into this program, the archive is downloaded and
+// checked against the statement, and the new build is started in place of
+// the running one. A failed update shows nothing: the old build simply goes on.
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,7 +46,7 @@ std::optional<UpdateOffer> find_update_offer(const Addresses& addresses, double 
 
 struct UpdateSetup {
   double built_in_version = brisklet::built_in_version;
-  std::string public_key_hex;  // Ed25519; a new build must be signed with its private half
+  std::string public_key_hex;  // Ed25519; a new build's statement must be signed with its private half
 };
 
 // What the check asks of its caller.
@@ -56,12 +57,14 @@ struct UpdatePrompts {
   std::function<void(const UpdateOffer& offer)> fetch_archive;
 };
 
-// The whole check, on the calling thread. A new build is unpacked only when
-// its archive carries a valid signature (fetched from the archive's address +
-// ".sig"), and started only when it is an executable for this machine; it
-// then replaces this process and the call never returns. Otherwise it returns
-// why no new build was started ("" when none was offered or wanted). The temp
-// download file is gone afterwards whatever happened.
+// The whole check, on the calling thread. The offered archive is fetched
+// only when its statement (see update_statement.h) carries a valid signature
+// and names a build newer than `built_in_version` for this machine; its
+// bytes are unpacked only when they have the statement's SHA-256, and the
+// unpacked update.exe is started only when it is an executable for this
+// machine; it then replaces this process and the call never returns.
+// Otherwise it returns why no new build was started ("" when none was offered
+// or wanted). The temp download file is gone afterwards whatever happened.
 std::string check_and_update(const Addresses& addresses, const UpdateSetup& setup, const UpdatePrompts& prompts);
 
 }  // namespace brisklet

@@ -4,7 +4,8 @@
 # build folder (never in the repository).
 #   demo_update.sh key BUILD_DIR               prints the public key as hex, making the pair if missing
 #   demo_update.sh sign BUILD_DIR FILE...      writes each FILE's signature beside it as FILE.sig
-#   demo_update.sh offer BUILD_DIR SERVED PORT publishes the later build brisklet_next as version 5.23
+#   demo_update.sh offer BUILD_DIR SERVED PORT publishes the later build brisklet_next as version 5.23,
+#                                              with its signed statement beside the archive
 set -euo pipefail
 build=$2
 key="$build/demo-update-key.pem"
@@ -30,7 +31,12 @@ case $1 in
     mkdir -p "$offer"
     (cd "$staging" && python3 -m zipfile -c "$offer/Brisklet-5.23.zip" update.exe)
     rm -r "$staging"
-    openssl pkeyutl -sign -rawin -inkey "$key" -in "$offer/Brisklet-5.23.zip" -out "$offer/Brisklet-5.23.zip.sig"
+    # The statement the launcher checks before it fetches the archive.
+    archive_sha256=$(sha256sum "$offer/Brisklet-5.23.zip" | cut -d' ' -f1)
+    printf 'format=brisklet-update-1\nversion=5.23\nmachine=%s\nsha256=%s\n' "$(uname -m)" "$archive_sha256" \
+      >"$offer/Brisklet-5.23.zip.statement"
+    openssl pkeyutl -sign -rawin -inkey "$key" -in "$offer/Brisklet-5.23.zip.statement" \
+      -out "$offer/Brisklet-5.23.zip.statement.sig"
     printf 'latestversion5.23|http://127.0.0.1:%s/update/briskletnew/Brisklet-5.23.zip' "$port" >"$offer/checkversion"
     ;;
 esac
