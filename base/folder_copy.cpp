@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/event_pump.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 
 namespace brisklet {
 namespace {

@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/ini_text.h"
 
 namespace brisklet::settings {

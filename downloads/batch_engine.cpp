@@ -8,7 +8,7 @@
 #include <deque>
 #include <memory>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "downloads/curl_session.h"
 #include "downloads/sha1_digest.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "base/event_pump.h"
-#include "base/open_path.h"
+#include "platform/open_path.h"
 #include "base/relative_name.h"
 #include "downloads/asset_items.h"
 #include "downloads/batch_engine.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "downloads/curl_library.h"
+#include "platform/curl_library.h"
 #include "downloads/request_limits.h"
 
 namespace brisklet {

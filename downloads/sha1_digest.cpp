@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "downloads/crypto_library.h"
+#include "platform/crypto_library.h"
 
 namespace brisklet {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "downloads/curl_session.h"
 
 namespace brisklet {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/ascii_case.h"
-#include "downloads/curl_library.h"
+#include "platform/curl_library.h"
 
 namespace brisklet {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "downloads/archive.h"
+#include "archive/archive.h"
 #include "fuzz_check.h"
 
 using brisklet::fuzz::check;

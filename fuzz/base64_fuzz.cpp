@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/login_file.h"
+#include "accounts/login_file.h"
 #include "fuzz_check.h"
 
 using brisklet::fuzz::check;

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "downloads/sha1_digest.h"
 
 namespace brisklet {

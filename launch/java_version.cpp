@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/file_io.h"
-#include "base/java_detection.h"
+#include "platform/file_io.h"
+#include "platform/java_detection.h"
 
 extern char** environ;
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "base/settings_store.h"
-#include "base/version_catalogue.h"
-#include "downloads/login.h"
-#include "launch/game_process.h"
+#include "base/installed_versions.h"
+#include "accounts/login.h"
+#include "platform/game_process.h"
 #include "launch/java_version.h"
 #include "launch/launch_command.h"
 #include "launch/manifest_launch.h"

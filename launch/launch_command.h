@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "downloads/login.h"
-#include "launch/manifest.h"
+#include "accounts/login.h"
+#include "launch/old_form_manifest.h"
 
 namespace brisklet {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "launch/manifest.h"
+#include "launch/old_form_manifest.h"
 #include "toolkit/toolkit.h"
 
 namespace brisklet {

@@ -1,6 +1,6 @@
 #include "launch/version_assets.h"
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "launch/json_members.h"
 

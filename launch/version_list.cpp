@@ -1,7 +1,7 @@
 #include "launch/version_list.h"
 
 #include "base/settings_store.h"
-#include "base/version_catalogue.h"
+#include "base/installed_versions.h"
 
 namespace brisklet {
 

@@ -1,6 +1,6 @@
 #include "launch/version_natives.h"
 
-#include "downloads/archive.h"
+#include "archive/archive.h"
 
 namespace brisklet {
 namespace {

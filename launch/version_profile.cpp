@@ -3,7 +3,7 @@
 #include <set>
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "launch/json_members.h"
 

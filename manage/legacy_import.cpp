@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/folder_copy.h"
 #include "base/text_codec.h"
 

@@ -1,6 +1,6 @@
 #include "manage/settings_save.h"
 
-#include "base/login_file.h"
+#include "accounts/login_file.h"
 #include "base/settings_store.h"
 
 namespace brisklet {

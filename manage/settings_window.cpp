@@ -1,9 +1,9 @@
 #include "manage/settings_window.h"
 
-#include "base/login_file.h"
+#include "accounts/login_file.h"
 #include "base/settings_store.h"
-#include "base/version_catalogue.h"
-#include "downloads/login.h"
+#include "base/installed_versions.h"
+#include "accounts/login.h"
 #include "manage/settings_save.h"
 #include "manage/version_management.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/text_codec.h"
 
 namespace brisklet {

@@ -1,9 +1,9 @@
 #include "shell/first_run.h"
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/settings_store.h"
-#include "base/java_detection.h"
+#include "platform/java_detection.h"
 
 namespace brisklet {
 

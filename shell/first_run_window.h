@@ -1,7 +1,7 @@
 #pragma once
 // The first-run window "第一次进入游戏": player name, maximum memory and the
 // Java executable, asked once before the main window is built.
-#include "base/java_detection.h"
+#include "platform/java_detection.h"
 
 namespace brisklet {
 

@@ -1,8 +1,8 @@
 #include "shell/main_window.h"
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
-#include "base/open_path.h"
+#include "platform/file_io.h"
+#include "platform/open_path.h"
 #include "base/settings_store.h"
 #include "shell/background_choice.h"
 

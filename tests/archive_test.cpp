@@ -1,11 +1,11 @@
-#include "downloads/archive.h"
+#include "archive/archive.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include "downloads/entry_writer.h"
+#include "archive/entry_writer.h"
 #include "test_support.h"
 #include "zip_support.h"
 

@@ -1,4 +1,4 @@
-#include "base/file_io.h"
+#include "platform/file_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

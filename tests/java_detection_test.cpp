@@ -1,4 +1,4 @@
-#include "base/java_detection.h"
+#include "platform/java_detection.h"
 
 #include <gtest/gtest.h>
 

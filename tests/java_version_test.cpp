@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "base/java_detection.h"
+#include "platform/java_detection.h"
 #include "test_support.h"
 
 using namespace brisklet;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/text_codec.h"
 #include "fixture_files.h"
 

@@ -1,8 +1,8 @@
-#include "base/keyring.h"
+#include "platform/keyring.h"
 
 #include <gtest/gtest.h>
 
-#include "base/login_file.h"
+#include "accounts/login_file.h"
 #include "base/text_codec.h"
 #include "test_support.h"
 

@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <thread>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "downloads/batch_window.h"
-#include "downloads/login.h"
+#include "accounts/login.h"
 #include "launch/json_members.h"
-#include "launch/manifest.h"
+#include "launch/old_form_manifest.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
 #include "shell/launcher_entry_points.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/dir_layout.h"
-#include "base/version_catalogue.h"
+#include "base/installed_versions.h"
 #include "test_support.h"
 
 using namespace brisklet;

@@ -1,10 +1,10 @@
-#include "downloads/login.h"
+#include "accounts/login.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "base/file_io.h"
-#include "base/login_file.h"
+#include "platform/file_io.h"
+#include "accounts/login_file.h"
 #include "base/text_codec.h"
 #include "net_test_support.h"
 #include "fixture_files.h"

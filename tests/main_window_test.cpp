@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/settings_store.h"
 #include "shell/startup.h"
 #include "test_support.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/version_catalogue.h"
+#include "base/installed_versions.h"
 #include "downloads/transfer.h"
 #include "launch/modern_command.h"
 #include "launch/version_files.h"

@@ -19,7 +19,7 @@
 
 #include "net_test_support.h"
 #include "update_test_support.h"
-#include "updates/hand_over.h"
+#include "platform/hand_over.h"
 #include "updates/update_signature.h"
 #include "updates/update_statement.h"
 

@@ -6,8 +6,8 @@
 #include <future>
 #include <tuple>
 
-#include "base/keyring.h"
-#include "base/login_file.h"
+#include "platform/keyring.h"
+#include "accounts/login_file.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "downloads/curl_session.h"

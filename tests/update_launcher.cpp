@@ -10,7 +10,7 @@
 
 #include "base/dir_layout.h"
 #include "downloads/transfer.h"
-#include "updates/hand_over.h"
+#include "platform/hand_over.h"
 #include "updates/self_update.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "test_support.h"
 #include "fixture_files.h"
 

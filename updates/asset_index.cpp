@@ -6,7 +6,7 @@
 #include "base/ascii_case.h"
 #include "base/dir_layout.h"
 #include "base/event_pump.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/relative_name.h"
 #include "downloads/sha1_digest.h"
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
-#include "base/open_path.h"
+#include "platform/file_io.h"
+#include "platform/open_path.h"
 #include "downloads/http_fetch.h"
 #include "toolkit/toolkit.h"
 #include "updates/download_lists.h"

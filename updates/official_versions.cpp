@@ -1,9 +1,9 @@
 #include "updates/official_versions.h"
 
 #include "base/ascii_case.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/json_doc.h"
-#include "downloads/archive.h"
+#include "archive/archive.h"
 #include "downloads/http_fetch.h"
 #include "downloads/sha1_digest.h"
 #include "updates/version_folder_name.h"

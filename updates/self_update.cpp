@@ -4,14 +4,14 @@
 
 #include "base/ascii_case.h"
 #include "base/decimal_text.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/gbk_fields.h"
 #include "base/leading_number.h"
-#include "downloads/archive.h"
+#include "archive/archive.h"
 #include "downloads/http_fetch.h"
 #include "downloads/sha1_digest.h"
 #include "updates/build_machine.h"
-#include "updates/hand_over.h"
+#include "platform/hand_over.h"
 #include "updates/update_signature.h"
 #include "updates/update_statement.h"
 

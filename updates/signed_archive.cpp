@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/file_io.h"
-#include "downloads/archive.h"
+#include "platform/file_io.h"
+#include "archive/archive.h"
 #include "downloads/http_fetch.h"
 #include "updates/update_signature.h"
 

@@ -1,7 +1,7 @@
 #include "updates/sound_files.h"
 
-#include "base/file_io.h"
-#include "downloads/archive.h"
+#include "platform/file_io.h"
+#include "archive/archive.h"
 #include "downloads/batch_window.h"
 #include "downloads/download_window.h"
 #include "downloads/http_fetch.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "downloads/crypto_library.h"
+#include "platform/crypto_library.h"
 
 namespace brisklet {
 namespace {

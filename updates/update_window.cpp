@@ -7,7 +7,7 @@
 
 #include "downloads/download_window.h"
 #include "downloads/http_fetch.h"
-#include "updates/catalogue.h"
+#include "updates/package_catalogue.h"
 #include "updates/official_versions.h"
 #include "updates/sound_files.h"
 

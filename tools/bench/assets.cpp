@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "downloads/asset_items.h"
 #include "updates/asset_index.h"
 

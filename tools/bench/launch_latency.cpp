@@ -14,7 +14,7 @@
 
 #include "base/addresses.h"
 #include "base/dir_layout.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/settings_store.h"
 #include "launch/launch.h"
 #include "shell/startup.h"

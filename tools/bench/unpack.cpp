@@ -1,5 +1,5 @@
 // bench_unpack ARCHIVE FOLDER: one UnpackArchive (the script times it).
-#include "downloads/archive.h"
+#include "archive/archive.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;

@@ -25,7 +25,7 @@
 #include "downloads/http_fetch.h"
 #include "shell/startup.h"
 #include "toolkit/test_driver.h"
-#include "updates/catalogue.h"
+#include "updates/package_catalogue.h"
 #include "updates/official_versions.h"
 #include "updates/update_window.h"
 

@@ -1,4 +1,4 @@
-#include "base/open_path.h"
+#include "platform/open_path.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
-#include "downloads/crypto_library.h"
+#include "platform/crypto_library.h"
 
-#include "base/shared_library.h"
+#include "platform/shared_library.h"
 
 namespace brisklet {
 namespace {

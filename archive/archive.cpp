@@ -1,4 +1,4 @@
-#include "downloads/archive.h"
+#include "archive/archive.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_io.h"
-#include "downloads/archive_reader.h"
-#include "downloads/entry_writer.h"
+#include "platform/file_io.h"
+#include "archive/archive_reader.h"
+#include "archive/entry_writer.h"
 
 namespace brisklet {
 namespace {

@@ -1,4 +1,4 @@
-#include "base/version_catalogue.h"
+#include "base/installed_versions.h"
 
 #include <algorithm>
 #include <filesystem>

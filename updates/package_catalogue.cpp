@@ -1,10 +1,10 @@
-#include "updates/catalogue.h"
+#include "updates/package_catalogue.h"
 
 #include <cmath>
 
 #include "base/folder_copy.h"
 #include "base/leading_number.h"
-#include "downloads/archive.h"
+#include "archive/archive.h"
 #include "downloads/download_window.h"
 #include "updates/signed_archive.h"
 #include "updates/version_folder_name.h"

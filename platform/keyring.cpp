@@ -1,10 +1,10 @@
-#include "base/keyring.h"
+#include "platform/keyring.h"
 
 #include <libsecret/secret.h>
 
 #include <random>
 
-#include "base/shared_library.h"
+#include "platform/shared_library.h"
 
 namespace brisklet {
 namespace {

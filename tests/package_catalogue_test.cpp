@@ -1,4 +1,4 @@
-#include "updates/catalogue.h"
+#include "updates/package_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "downloads/archive_reader.h"
+#include "archive/archive_reader.h"
 
 namespace brisklet {
 

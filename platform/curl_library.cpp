@@ -1,6 +1,6 @@
-#include "downloads/curl_library.h"
+#include "platform/curl_library.h"
 
-#include "base/shared_library.h"
+#include "platform/shared_library.h"
 
 namespace brisklet {
 namespace {

@@ -1,4 +1,4 @@
-#include "downloads/archive_reader.h"
+#include "archive/archive_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

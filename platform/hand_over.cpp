@@ -1,4 +1,4 @@
-#include "updates/hand_over.h"
+#include "platform/hand_over.h"
 
 #include <elf.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "updates/build_machine.h"
 
 namespace brisklet {

@@ -1,8 +1,8 @@
-#include "base/login_file.h"
+#include "accounts/login_file.h"
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
-#include "base/keyring.h"
+#include "platform/file_io.h"
+#include "platform/keyring.h"
 #include "base/text_codec.h"
 
 namespace brisklet {

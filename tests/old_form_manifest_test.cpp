@@ -1,8 +1,8 @@
-#include "launch/manifest.h"
+#include "launch/old_form_manifest.h"
 
 #include <gtest/gtest.h>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "sha1_hex.h"
 #include "test_support.h"
 #include "fixture_files.h"

@@ -1,4 +1,4 @@
-#include "launch/game_process.h"
+#include "platform/game_process.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,10 +1,10 @@
-#include "launch/manifest.h"
+#include "launch/old_form_manifest.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "launch/verified_files.h"
 

@@ -1,9 +1,9 @@
-#include "downloads/login.h"
+#include "accounts/login.h"
 
 #include <nlohmann/json.hpp>
 
 #include "base/json_doc.h"
-#include "base/login_file.h"
+#include "accounts/login_file.h"
 #include "downloads/curl_session.h"
 
 namespace brisklet {

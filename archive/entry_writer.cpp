@@ -1,4 +1,4 @@
-#include "downloads/entry_writer.h"
+#include "archive/entry_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "base/dir_layout.h"
-#include "base/file_io.h"
+#include "platform/file_io.h"
 
 namespace brisklet {
 namespace {

@@ -1,4 +1,4 @@
-#include "base/shared_library.h"
+#include "platform/shared_library.h"
 
 #include <cstdio>
 
