@@ -1,6 +1,5 @@
 #include "downloads/download_window.h"
 
-#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -77,25 +76,20 @@ TransferResult RunDownloadWindow(const DownloadRequest& request) {
   auto in_use = take_window();
   const DownloadWindow d = build(request);
 
-  std::error_code ec;
-  std::filesystem::create_directory(temp_dir(), ec);
   tk::set_text(d.file_label, "更新文件:" + request.name);
-  std::string url = request.url;
-  std::replace(url.begin(), url.end(), '\\', '/');
-  std::filesystem::remove(temp_download_file(), ec);
 
   // Reports come every 16 KB, hundreds of them a frame, and writing a control
   // costs more than receiving a chunk (the bar repaints at once). The window
   // shows the latest figures once a frame, as often as a screen shows them,
   // and the last report's at the end.
   Figures latest, shown;
-  TransferResult result = TransferToFile(url, request.target, [&](int32_t total, int32_t received, int32_t elapsed) {
+  TransferResult result = TransferRequested(request, [&](int32_t total, int32_t received, int32_t elapsed) {
     latest = {total, received, elapsed};
     if (shown.received < 0 || elapsed - shown.elapsed_ms >= frame_ms) show_progress(d, shown, latest);
   });
   if (latest.received >= 0) show_progress(d, shown, latest);
 
-  if (result.ok && (!request.check || request.check(request.target))) {
+  if (PassesRequest(request, result)) {
     tk::set_busy(d.bar, false);
     tk::set_position(d.bar, 100);
     tk::close_window(d.window);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "downloads/download_window.h"
+#include "downloads/download_request.h"
 #include "downloads/transfer.h"
 #include "launcher_files.h"
 #include "net_test_support.h"

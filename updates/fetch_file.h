@@ -3,7 +3,7 @@
 // tests a plain transfer.
 #include <functional>
 
-#include "downloads/download_window.h"
+#include "downloads/download_request.h"
 
 namespace brisklet {
 

@@ -5,7 +5,7 @@
 #include "base/folder_copy.h"
 #include "base/leading_number.h"
 #include "archive/archive.h"
-#include "downloads/download_window.h"
+#include "downloads/download_request.h"
 #include "updates/signed_archive.h"
 #include "updates/version_folder_name.h"
 
