@@ -7,8 +7,8 @@
 #include "shell/first_run_window.h"
 #include "updates/download_centre_window.h"
 #include "updates/self_update_window.h"
-#include "updates/sound_files.h"
-#include "updates/start_refresh.h"
+#include "updates/sound_files_window.h"
+#include "updates/start_refresh_window.h"
 #include "updates/update_window.h"
 
 namespace brisklet {

@@ -1,19 +1,30 @@
 #pragma once
 // The game's sound files (assets): the question at start and the refresh that
-// fetches the index and every missing file. UI thread.
+// fetches the index and every missing file. Any thread its prompts allow.
+#include <functional>
+
 #include "base/addresses.h"
-#include "toolkit/toolkit.h"
+#include "downloads/download_list.h"
+#include "updates/fetch_file.h"
 
 namespace brisklet {
 
-// Only while .minecraft/assets is missing: asks the player ("资源检查") and
-// refreshes, or creates the folder so that the question is not asked again.
-void CheckSoundFilesAtStart(tk::WindowId owner, const Addresses& addresses);
+// What the sound files ask of their caller.
+struct SoundFilePrompts {
+  // The question at start ("资源检查"); true when the player wants them now.
+  std::function<bool()> ask;
+  // Fetches the index (the Download window).
+  FetchFile fetch_file;
+  // Fetches the missing files into .minecraft/assets (the Batch download window).
+  std::function<void(const DownloadList& missing)> fetch_many;
+};
 
-// Fetches the index through the Download window (an old index stays when the
-// fetch fails), fills what local files can fill, and fetches the rest through
-// the Batch download window owned by `owner`. Returns when that window has
-// closed.
-void RefreshSoundFiles(tk::WindowId owner, const Addresses& addresses);
+// Only while .minecraft/assets is missing: asks the player and refreshes, or
+// creates the folder so that the question is not asked again.
+void sound_files_at_start(const Addresses& addresses, const SoundFilePrompts& prompts);
+
+// Fetches the index (an old index stays when the fetch fails), fills what
+// local files can fill, and fetches the rest. Returns when the fetch has.
+void refresh_sound_files(const Addresses& addresses, const SoundFilePrompts& prompts);
 
 }  // namespace brisklet

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "base/dir_layout.h"
-#include "downloads/download_window.h"
 #include "downloads/http_fetch.h"
 #include "updates/refresh_address.h"
 #include "updates/signed_archive.h"
@@ -23,8 +22,8 @@ constexpr StartRefresh natives{natives_dir, "//briskletnew/natives", "/svn/trunk
                                ".minecraft/natives"};
 constexpr StartRefresh skins{skin_dir, "//briskletnew/bgskin", "/svn/trunk/bgskin.zip", "更新皮肤", "bgskin"};
 
-void run_refresh(const StartRefresh& refresh, tk::WindowId main_window, const Addresses& addresses,
-                 const std::string& release_key_hex) {
+void run_refresh(const StartRefresh& refresh, const Addresses& addresses, const std::string& release_key_hex,
+                 const StartRefreshPrompts& prompts) {
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(refresh.folder(), ec))) return;
   const ArchiveSource source =
@@ -37,9 +36,9 @@ void run_refresh(const StartRefresh& refresh, tk::WindowId main_window, const Ad
     return archive.has_value();
   };
   // The main window waits out a mirror download; it stays usable during one from the answered address.
-  if (source.from_mirror) tk::set_window_enabled(main_window, false);
-  RunDownloadWindow(request);
-  if (source.from_mirror) tk::set_window_enabled(main_window, true);
+  if (source.from_mirror) prompts.set_main_window_enabled(false);
+  prompts.fetch_file(request);
+  if (source.from_mirror) prompts.set_main_window_enabled(true);
   std::filesystem::remove(temp_download_file(), ec);
   // The archive's entries carry their folder (.minecraft/natives/…, bgskin/…).
   if (archive) unpack_below(run_directory(), *archive, refresh.subtree);
@@ -47,12 +46,14 @@ void run_refresh(const StartRefresh& refresh, tk::WindowId main_window, const Ad
 
 }  // namespace
 
-void refresh_natives(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
-  run_refresh(natives, main_window, addresses, release_key_hex);
+void run_natives_refresh(const Addresses& addresses, const std::string& release_key_hex,
+                         const StartRefreshPrompts& prompts) {
+  run_refresh(natives, addresses, release_key_hex, prompts);
 }
 
-void refresh_skins(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
-  run_refresh(skins, main_window, addresses, release_key_hex);
+void run_skins_refresh(const Addresses& addresses, const std::string& release_key_hex,
+                       const StartRefreshPrompts& prompts) {
+  run_refresh(skins, addresses, release_key_hex, prompts);
 }
 
 }  // namespace brisklet

@@ -9,7 +9,7 @@
 #include "downloads/http_fetch.h"
 #include "updates/package_catalogue.h"
 #include "updates/official_versions.h"
-#include "updates/sound_files.h"
+#include "updates/sound_files_window.h"
 
 namespace brisklet {
 namespace {

@@ -1,0 +1,26 @@
+#include "updates/start_refresh_window.h"
+
+#include "downloads/download_window.h"
+#include "updates/start_refresh.h"
+
+namespace brisklet {
+namespace {
+
+StartRefreshPrompts prompts_for(tk::WindowId main_window) {
+  StartRefreshPrompts prompts;
+  prompts.fetch_file = [](const DownloadRequest& request) { RunDownloadWindow(request); };
+  prompts.set_main_window_enabled = [main_window](bool enabled) { tk::set_window_enabled(main_window, enabled); };
+  return prompts;
+}
+
+}  // namespace
+
+void refresh_natives(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
+  run_natives_refresh(addresses, release_key_hex, prompts_for(main_window));
+}
+
+void refresh_skins(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
+  run_skins_refresh(addresses, release_key_hex, prompts_for(main_window));
+}
+
+}  // namespace brisklet
