@@ -1,7 +1,7 @@
 // Brisklet: a launcher for the game Minecraft.
 #include "base/dir_layout.h"
-#include "shell/launcher_entry_points.h"
-#include "shell/startup.h"
+#include "shell/entry_points_window.h"
+#include "shell/startup_window.h"
 
 int main(int argc, char** argv) {
   // The launcher lives in its run directory beside .minecraft.

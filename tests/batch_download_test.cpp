@@ -9,7 +9,7 @@
 #include "launch/manifest_launch.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
-#include "shell/startup.h"
+#include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
 
 using namespace brisklet;

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "shell/startup.h"
+#include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
 #include "toolkit/toolkit.h"
 

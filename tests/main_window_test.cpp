@@ -10,7 +10,7 @@
 
 #include "platform/file_io.h"
 #include "base/settings_store.h"
-#include "shell/startup.h"
+#include "shell/startup_window.h"
 #include "test_support.h"
 #include "toolkit/test_driver.h"
 

@@ -4,8 +4,8 @@
 
 #include "base/settings_store.h"
 #include "net_test_support.h"
-#include "shell/launcher_entry_points.h"
-#include "shell/startup.h"
+#include "shell/entry_points_window.h"
+#include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
 #include "update_test_support.h"
 

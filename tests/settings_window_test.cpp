@@ -12,8 +12,8 @@
 #include "base/text_codec.h"
 #include "downloads/curl_session.h"
 #include "net_test_support.h"
-#include "shell/launcher_entry_points.h"
-#include "shell/startup.h"
+#include "shell/entry_points_window.h"
+#include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
 
 using namespace brisklet;

@@ -5,8 +5,8 @@
 #include "base/settings_store.h"
 #include "launcher_files.h"
 #include "net_test_support.h"
-#include "shell/launcher_entry_points.h"
-#include "shell/startup.h"
+#include "shell/entry_points_window.h"
+#include "shell/startup_window.h"
 #include "update_test_support.h"
 #include "window_test_support.h"
 

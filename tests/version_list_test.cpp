@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/settings_store.h"
-#include "shell/launcher_entry_points.h"
-#include "shell/startup.h"
+#include "shell/entry_points_window.h"
+#include "shell/startup_window.h"
 #include "test_support.h"
 #include "toolkit/test_driver.h"
 

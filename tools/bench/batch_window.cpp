@@ -10,7 +10,7 @@
 
 #include "base/addresses.h"
 #include "cpu_time.h"
-#include "shell/startup.h"
+#include "shell/startup_window.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;

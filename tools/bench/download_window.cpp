@@ -9,7 +9,7 @@
 
 #include "base/dir_layout.h"
 #include "cpu_time.h"
-#include "shell/startup.h"
+#include "shell/startup_window.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;

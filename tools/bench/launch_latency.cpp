@@ -17,7 +17,7 @@
 #include "platform/file_io.h"
 #include "base/settings_store.h"
 #include "launch/launch.h"
-#include "shell/startup.h"
+#include "shell/startup_window.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "base/dir_layout.h"
-#include "shell/launcher_entry_points.h"
-#include "shell/startup.h"
+#include "shell/entry_points_window.h"
+#include "shell/startup_window.h"
 #include "startup_probe.h"
 
 int main(int argc, char** argv) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/dir_layout.h"
-#include "shell/launcher_entry_points.h"
-#include "shell/startup.h"
+#include "shell/entry_points_window.h"
+#include "shell/startup_window.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;

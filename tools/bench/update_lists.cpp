@@ -23,7 +23,7 @@
 #include "base/text_codec.h"
 #include "dev_server.h"
 #include "downloads/http_fetch.h"
-#include "shell/startup.h"
+#include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
 #include "updates/package_catalogue.h"
 #include "updates/official_versions.h"

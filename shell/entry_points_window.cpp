@@ -1,4 +1,4 @@
-#include "shell/launcher_entry_points.h"
+#include "shell/entry_points_window.h"
 
 #include "launch/launch.h"
 #include "launch/version_list.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The start-up sequence: first-run setup, the main window, the start-time
-// refreshes, the self-update worker, then the main window's event loop.
+// The start-up sequence (shell/start_sequence.h) with the main window and the
+// windows the entry points open.
 #include "base/addresses.h"
 #include "shell/main_window.h"
 
