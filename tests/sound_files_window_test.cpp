@@ -17,7 +17,7 @@ using test::sha1_hex;
 
 const char* index_path = "vendor/Minecraft.Download/indexes/legacy.json";
 
-class SoundFilesTest : public ::testing::Test {
+class SoundFilesWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(served.server.start(), 0);
@@ -53,7 +53,7 @@ class SoundFilesTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SoundFilesTest, EachObjectIsFetchedOnceAndPlacedUnderEveryName) {
+TEST_F(SoundFilesWindowTest, EachObjectIsFetchedOnceAndPlacedUnderEveryName) {
   const std::string meow = serve_object("meow"), calm = serve_object(test::random_bytes(100000)),
                     lang = serve_object("zh_CN"), step = serve_object("step");
   served.add(index_path, index_of({{"sounds/mob/cat/meow1.ogg", meow},
@@ -88,7 +88,7 @@ TEST_F(SoundFilesTest, EachObjectIsFetchedOnceAndPlacedUnderEveryName) {
   EXPECT_EQ(test::read_bytes(asset_index_file("legacy")), test::read_bytes(served.folder.path() / index_path));
 }
 
-TEST_F(SoundFilesTest, WrongDigestsAndUnsafeMembersNeverLand) {
+TEST_F(SoundFilesWindowTest, WrongDigestsAndUnsafeMembersNeverLand) {
   const std::string wrong = sha1_hex("what the index promised");
   served.add("assets/" + wrong.substr(0, 2) + "/" + wrong, "something else");
   const std::string evil = serve_object("evil");
@@ -115,7 +115,7 @@ TEST_F(SoundFilesTest, WrongDigestsAndUnsafeMembersNeverLand) {
   EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"确认"});
 }
 
-TEST_F(SoundFilesTest, AnIndexThatCannotBeFetchedLeavesTheOldOneToWalk) {
+TEST_F(SoundFilesWindowTest, AnIndexThatCannotBeFetchedLeavesTheOldOneToWalk) {
   const std::string meow = serve_object("meow");
   const std::string old_index = index_of({{"old/meow.ogg", meow}});
   struct Case {
@@ -157,7 +157,7 @@ TEST_F(SoundFilesTest, AnIndexThatCannotBeFetchedLeavesTheOldOneToWalk) {
   EXPECT_TRUE(tk::driver::shown_message_boxes().empty());
 }
 
-TEST_F(SoundFilesTest, TheStartQuestionIsAskedOnlyWithoutTheAssetsFolder) {
+TEST_F(SoundFilesWindowTest, TheStartQuestionIsAskedOnlyWithoutTheAssetsFolder) {
   const std::string meow = serve_object("meow");
   served.add(index_path, index_of({{"meow.ogg", meow}}));
   struct Case {

@@ -26,7 +26,7 @@ struct Seen {
   std::vector<std::string> failures;
 };
 
-class StartRefreshTest : public ::testing::Test {
+class StartRefreshWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* from : {"update/archives", "mirror/svn/trunk"}) {
@@ -73,7 +73,7 @@ class StartRefreshTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(StartRefreshTest, TheAnsweredAddressIsUsedAndAnythingElseFallsBackToTheMirror) {
+TEST_F(StartRefreshWindowTest, TheAnsweredAddressIsUsedAndAnythingElseFallsBackToTheMirror) {
   struct Case {
     Refresh refresh;
     const char* question;  // the file that answers it, below the served folder
@@ -115,7 +115,7 @@ TEST_F(StartRefreshTest, TheAnsweredAddressIsUsedAndAnythingElseFallsBackToTheMi
   }
 }
 
-TEST_F(StartRefreshTest, AFolderThatIsThereIsLeftAloneWithoutARequest) {
+TEST_F(StartRefreshWindowTest, AFolderThatIsThereIsLeftAloneWithoutARequest) {
   test::TempRunDir run_dir;
   std::filesystem::create_directories(natives_dir());
   test::write_bytes(skin_dir(), "a file of that name");
@@ -125,7 +125,7 @@ TEST_F(StartRefreshTest, AFolderThatIsThereIsLeftAloneWithoutARequest) {
   EXPECT_TRUE(served.server.requests().empty());
 }
 
-TEST_F(StartRefreshTest, AFailedDownloadLeavesTheFolderMissingAndNoTemporaryFile) {
+TEST_F(StartRefreshWindowTest, AFailedDownloadLeavesTheFolderMissingAndNoTemporaryFile) {
   test::TempRunDir run_dir;
   std::filesystem::remove(served.folder.path() / "mirror/svn/trunk/natives.zip");
   const Seen seen = run(refresh_natives);
@@ -135,7 +135,7 @@ TEST_F(StartRefreshTest, AFailedDownloadLeavesTheFolderMissingAndNoTemporaryFile
   EXPECT_TRUE(tk::is_window_enabled(main));
 }
 
-TEST_F(StartRefreshTest, StartUpRunsThemOverTheMainWindowThenAsksAboutSoundFiles) {
+TEST_F(StartRefreshWindowTest, StartUpRunsThemOverTheMainWindowThenAsksAboutSoundFiles) {
   test::TempRunDir run_dir;
   settings::write(settings::first_run, "假");
   served.add("update/briskletnew/natives", "");  // to the mirror: the main window waits
@@ -159,7 +159,7 @@ TEST_F(StartRefreshTest, StartUpRunsThemOverTheMainWindowThenAsksAboutSoundFiles
   EXPECT_TRUE(std::filesystem::is_directory(assets_dir()));
 }
 
-TEST_F(StartRefreshTest, AnArchiveWhoseSignatureDoesNotHoldUnpacksNothingAndTheDownloadWindowSaysSo) {
+TEST_F(StartRefreshWindowTest, AnArchiveWhoseSignatureDoesNotHoldUnpacksNothingAndTheDownloadWindowSaysSo) {
   const std::string archive = test::read_bytes(served.folder.path() / "update/archives/natives.zip");
   const std::string good = key.sign(archive);
   const test::SigningKey stranger;
@@ -188,7 +188,7 @@ TEST_F(StartRefreshTest, AnArchiveWhoseSignatureDoesNotHoldUnpacksNothingAndTheD
   }
 }
 
-TEST_F(StartRefreshTest, AnArchiveLandsOnlyBelowItsFolderAndNeverOverTheLauncher) {
+TEST_F(StartRefreshWindowTest, AnArchiveLandsOnlyBelowItsFolderAndNeverOverTheLauncher) {
   struct Case {
     Refresh refresh;
     const char* archive;
