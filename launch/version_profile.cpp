@@ -1,5 +1,6 @@
 #include "launch/version_profile.h"
 
+#include <cerrno>
 #include <set>
 
 #include "base/dir_layout.h"
@@ -54,9 +55,10 @@ Json merged_arguments(const Json& child, const Json& parent) {
   return out;
 }
 
-std::optional<Json> read_profile(const std::string& name) {
+// `error`, when given, receives why the file could not be read (EFBIG: too large).
+std::optional<Json> read_profile(const std::string& name, int* error = nullptr) {
   if (!is_plain_file_name(name)) return std::nullopt;
-  auto text = read_file(version_manifest(name));
+  auto text = read_document_file(version_manifest(name), error);
   if (!text) return std::nullopt;
   JsonDoc doc;
   if (!doc.parse(*text) || !doc.root().is_object()) return std::nullopt;
@@ -84,6 +86,18 @@ std::string missing_parent(const std::string& name) {
   std::error_code ec;
   if (!is_plain_file_name(parent) || std::filesystem::is_regular_file(version_manifest(parent), ec)) return {};
   return parent;
+}
+
+std::string oversized_manifest(const std::string& name) {
+  std::string at = name;
+  for (int step = 0; step < max_chain && !at.empty(); ++step) {
+    int error = 0;
+    std::optional<Json> profile = read_profile(at, &error);
+    if (error == EFBIG) return at;
+    if (!profile) return {};
+    at = text_member(*profile, "inheritsFrom");
+  }
+  return {};
 }
 
 bool is_plain_file_name(const std::string& name) {

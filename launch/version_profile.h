@@ -23,6 +23,10 @@ std::optional<Json> load_profile(const std::string& name);
 // The parent that version `name` names and that is not installed, else "".
 std::string missing_parent(const std::string& name);
 
+// The version, `name` or one of the parents it inherits from, whose manifest
+// is too large to be read as a document, else "".
+std::string oversized_manifest(const std::string& name);
+
 // A name that may stand for one file or folder: not empty, no separator,
 // not "." or "..".
 bool is_plain_file_name(const std::string& name);

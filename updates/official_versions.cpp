@@ -60,7 +60,7 @@ std::string install_from_manifest(const OfficialVersion& version, const FetchFil
   if (!copy_file_into_place(temp_download_file(), version_manifest(version.id))) return not_saved_text;
 
   JsonDoc doc;
-  doc.parse(read_file(version_manifest(version.id)).value_or(""));
+  doc.parse(read_document_file(version_manifest(version.id)).value_or(""));
   const std::string url = doc.get_text("downloads.client.url");
   const std::string sha1 = doc.get_text("downloads.client.sha1");
   if (url.empty()) return "";  // no jar of its own; nothing more to fetch

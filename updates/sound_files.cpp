@@ -14,7 +14,7 @@ namespace {
 void fetch_index(const Addresses& addresses) {
   const std::string url = addresses.vendor_download + "/Minecraft.Download/indexes/legacy.json";
   const TransferResult result = RunDownloadWindow({"声音列表文件", url, temp_download_file()});
-  if (result.ok && read_asset_index(read_file(temp_download_file()).value_or("")))
+  if (result.ok && read_asset_index(read_document_file(temp_download_file()).value_or("")))
     copy_file_into_place(temp_download_file(), asset_index_file("legacy"));
   std::error_code ec;
   std::filesystem::remove(temp_download_file(), ec);
@@ -50,7 +50,7 @@ void RefreshSoundFiles(tk::WindowId owner, const Addresses& addresses) {
   HttpFetch(addresses.update_server + "//briskletnew/assets");  // a notice; the answer is not used
   EnsureFolderPath(asset_index_file("legacy").parent_path());
   fetch_index(addresses);
-  const auto entries = read_asset_index(read_file(asset_index_file("legacy")).value_or(""));
+  const auto entries = read_asset_index(read_document_file(asset_index_file("legacy")).value_or(""));
   const std::vector<AssetEntry> missing = place_local_assets(entries.value_or(std::vector<AssetEntry>{}));
   BatchDownload(owner, downloads_of(missing, addresses), assets_dir(), BatchKind::asset, addresses);
 }
