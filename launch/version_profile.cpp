@@ -70,9 +70,8 @@ std::optional<Json> load_chain(const std::string& name, std::set<std::string>& s
   if (seen.size() == max_chain || !seen.insert(name).second) return std::nullopt;
   std::optional<Json> profile = read_profile(name);
   if (!profile || !profile->contains("inheritsFrom")) return profile;
-  const Json& parent_member = (*profile)["inheritsFrom"];
-  if (!parent_member.is_string()) return std::nullopt;
-  const std::string parent_name = parent_member.get<std::string>();
+  if (!member(*profile, "inheritsFrom").is_string()) return std::nullopt;
+  const std::string parent_name = text_member(*profile, "inheritsFrom");
   std::optional<Json> parent = load_chain(parent_name, seen);
   if (!parent) return std::nullopt;
   return merge_profiles(*profile, *parent, parent_name);
@@ -106,16 +105,19 @@ bool is_plain_file_name(const std::string& name) {
 }
 
 Json merge_profiles(const Json& child, const Json& parent, const std::string& parent_name) {
-  Json out = parent;
-  for (const auto& [key, value] : child.items()) {
-    if (key == "libraries")
-      out[key] = merged_libraries(value, member(parent, "libraries"));
-    else if (key == "arguments")
-      out[key] = merged_arguments(value, member(parent, "arguments"));
-    else if (key != "inheritsFrom")
-      out[key] = value;
-  }
-  if (!child.contains("jar")) out["jar"] = parent.value("jar", parent_name);
+  Json out = parent.is_object() ? parent : Json::object();
+  if (child.is_object())
+    for (const auto& [key, value] : child.items()) {
+      if (key == "libraries")
+        out[key] = merged_libraries(value, member(parent, "libraries"));
+      else if (key == "arguments")
+        out[key] = merged_arguments(value, member(parent, "arguments"));
+      else if (key != "inheritsFrom")
+        out[key] = value;
+    }
+  // A jar member that is no name is no jar: the next one down the chain holds.
+  if (!member(child, "jar").is_string())
+    out["jar"] = member(parent, "jar").is_string() ? member(parent, "jar") : Json(parent_name);
   out.erase("inheritsFrom");
   return out;
 }

@@ -12,7 +12,8 @@ namespace brisklet {
 // already have (same group, artifact and classifier, whatever the version);
 // the child's arguments after the parent's; every other member the child's
 // where it has one. `jar` names the version whose jar the game runs: the
-// child's own member, else the parent's jar.
+// child's own member, else the parent's jar, else the parent. Members of the
+// wrong kind read as missing; a child or parent that is no object as empty.
 Json merge_profiles(const Json& child, const Json& parent, const std::string& parent_name);
 
 // Reads versions/<name>/<name>.json and merges the chain of parents it names.
