@@ -150,37 +150,50 @@ bool held_in_memory(const unz_file_info64& info) {
   return info.uncompressed_size <= held_entry_size && info.compressed_size <= held_entry_size + held_entry_size / 8;
 }
 
-void extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_t& written,
+// False when the entry is left out for its name, its kind or its size, or
+// cannot be read; one that `keep` leaves out is no failure. A queued entry
+// that fails later is counted by the writer.
+bool extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_t& written,
                      const std::function<bool(const std::string&)>& keep) {
   unz_file_info64 info{};
-  if (!read_entry(zip, info, scratch)) return;
+  if (!read_entry(zip, info, scratch)) return false;
   const std::string stored(scratch.name.data(), info.size_filename);
-  if (is_symlink_entry(info)) return;
+  if (is_symlink_entry(info)) return false;
   const std::string safe = safe_entry_name(stored);
-  if (safe.empty() || (keep && !keep(safe))) return;
+  if (safe.empty()) return false;
+  if (keep && !keep(safe)) return true;
   UnpackedEntry entry;
   entry.parts = split_name(safe);
   entry.folder = is_separator(stored.back());
-  if (entry.folder) return writer.add(std::move(entry));
+  if (entry.folder) {
+    writer.add(std::move(entry));
+    return true;
+  }
   // minizip never inflates past the size the directory declares, and a held
   // entry must inflate to exactly that size, so the declared size is what
   // the entry can cost.
-  if (!archive_entry_allowed(info.uncompressed_size, info.compressed_size, written)) return;
+  if (!archive_entry_allowed(info.uncompressed_size, info.compressed_size, written)) return false;
   written += info.uncompressed_size;
   const EntryTimes times =
       entry_times(info, std::string_view(scratch.extra.data(), info.size_file_extra), scratch.times);
   entry.times[0] = times.access;
   entry.times[1] = times.modify;
   entry.mode = entry_mode(info);
-  if (!held_in_memory(info))
+  if (!held_in_memory(info)) {
     writer.write_now(entry, [&](int fd) { return inflate_to(zip, fd, scratch.data); });
-  else if (read_held_entry(zip, info, entry.held))
-    writer.add(std::move(entry));
+    return true;
+  }
+  if (!read_held_entry(zip, info, entry.held)) return false;
+  writer.add(std::move(entry));
+  return true;
 }
 
 }  // namespace
 
 std::string safe_entry_name(const std::string& stored_name) {
+  // The name comes with its length, so it may hold a NUL, where every call
+  // that takes a path would end it.
+  if (stored_name.find('\0') != std::string::npos) return {};
   std::string name = stored_name;
   for (;;) {
     // Drive prefixes and leading separators, repeatedly.
@@ -203,9 +216,11 @@ std::string safe_entry_name(const std::string& stored_name) {
     name.erase(0, cut);
   }
   std::string joined;
+  size_t parts = 0;
   for (const std::string& part : split_name(name)) {
     if (part == "..") return {};  // a ".." that no pair of separators framed: skipped
     if (part == ".") continue;
+    if (++parts > most_entry_name_parts) return {};
     joined += (joined.empty() ? "" : "/") + part;
   }
   return joined;
@@ -218,28 +233,33 @@ bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t wri
 
 namespace {
 
-void unpack_opened(const Path& folder, unzFile zip, const std::function<bool(const std::string&)>& keep) {
-  if (!zip) return;
+bool unpack_opened(const Path& folder, unzFile zip, const std::function<bool(const std::string&)>& keep) {
+  if (!zip) return false;
+  bool complete = false;
   int root_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root_fd >= 0) {
     EntryWriter writer(root_fd);
     Scratch scratch;
     uint64_t written = 0;
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip))
-      extract_current(zip, writer, scratch, written, keep);
+    complete = true;
+    int rc = unzGoToFirstFile(zip);
+    for (; rc == UNZ_OK; rc = unzGoToNextFile(zip))
+      complete = extract_current(zip, writer, scratch, written, keep) && complete;
+    complete = writer.all_written() && complete && rc == UNZ_END_OF_LIST_OF_FILE;
   }
   unzClose(zip);
+  return complete;
 }
 
 }  // namespace
 
-void UnpackArchive(const Path& folder, const Path& archive, const std::function<bool(const std::string&)>& keep) {
-  unpack_opened(folder, open_archive(archive), keep);
+bool UnpackArchive(const Path& folder, const Path& archive, const std::function<bool(const std::string&)>& keep) {
+  return unpack_opened(folder, open_archive(archive), keep);
 }
 
-void UnpackArchiveBytes(const Path& folder, std::string_view bytes,
+bool UnpackArchiveBytes(const Path& folder, std::string_view bytes,
                         const std::function<bool(const std::string&)>& keep) {
-  unpack_opened(folder, open_archive_bytes(bytes), keep);
+  return unpack_opened(folder, open_archive_bytes(bytes), keep);
 }
 
 void EnsureFolderPath(const Path& path) {

@@ -10,19 +10,20 @@
 namespace brisklet {
 
 // Extracts every entry of `archive` below `folder`. Names are cleaned so that
-// nothing lands outside the folder: drive prefixes and leading separators go,
-// everything up to a ".." segment goes, a name still starting with ".." is
-// skipped. Symbolic-link entries are never created, and links already in the
-// folder are never followed. An unreadable archive extracts nothing; a
-// damaged one extracts the entries before the damage. Entries that would
-// expand absurdly are left out (see archive_entry_allowed). Nothing is
-// reported. `keep`, when given, chooses the entries by their cleaned name.
-void UnpackArchive(const Path& folder, const Path& archive,
+// nothing lands outside the folder (see safe_entry_name). Symbolic-link
+// entries are never created, and links already in the folder are never
+// followed. An unreadable archive extracts nothing; a damaged one extracts
+// the entries before the damage. Entries that would expand absurdly are left
+// out (see archive_entry_allowed). `keep`, when given, chooses the entries by
+// their cleaned name. True when every chosen entry was written whole; false
+// when the archive could not be read to its end or an entry was left out or
+// failed.
+bool UnpackArchive(const Path& folder, const Path& archive,
                    const std::function<bool(const std::string& name)>& keep = {});
 
 // The same for an archive held in memory, so that what is unpacked is exactly
 // the bytes a caller has checked, whatever happens to the file meanwhile.
-void UnpackArchiveBytes(const Path& folder, std::string_view bytes,
+bool UnpackArchiveBytes(const Path& folder, std::string_view bytes,
                         const std::function<bool(const std::string& name)>& keep = {});
 
 // Far above any real game file, far below a full disk.
@@ -34,7 +35,13 @@ inline constexpr uint64_t most_unpacked_in_all = uint64_t(4) << 30;  // one arch
 // written after `written_before` bytes of the same archive.
 bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t written_before);
 
+// Each part of a name is a folder held open while its entry is written.
+inline constexpr size_t most_entry_name_parts = 64;
+
 // The entry name as it will be written below the folder, or "" when skipped.
+// Drive prefixes and leading separators go, everything up to a ".." segment
+// goes; a name still starting with "..", holding a NUL, or of more than
+// most_entry_name_parts parts is skipped.
 std::string safe_entry_name(const std::string& stored_name);
 
 // Creates the folder and every missing folder above it.

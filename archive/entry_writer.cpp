@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -55,9 +56,13 @@ class FolderHandles {
       at += parts[i].size() + 1;
       if (auto it = open_.find(key_.substr(0, at)); it != open_.end()) done = i + 1, length = at, fd = it->second;
     }
+    const size_t first_opened = done, length_before = length;
     for (; done < count; ++done) {
       fd = open_folder_step(fd, parts[done]);
-      if (fd < 0) return -1;
+      if (fd < 0) {
+        close_walk(parts, first_opened, done, length_before);
+        return -1;
+      }
       length += parts[done].size() + 1;
       open_.emplace(key_.substr(0, length), fd);
     }
@@ -65,6 +70,17 @@ class FolderHandles {
   }
 
  private:
+  // Closes what a failed walk opened, parts `first` to `last` - 1 of key_,
+  // whose own key began after `length` characters: a walk that ran out of
+  // descriptors must not keep them from the next entries.
+  void close_walk(const std::vector<std::string>& parts, size_t first, size_t last, size_t length) {
+    for (size_t i = first; i < last; ++i) {
+      length += parts[i].size() + 1;
+      auto it = open_.find(key_.substr(0, length));
+      ::close(it->second);
+      open_.erase(it);
+    }
+  }
   void forget() {
     for (const auto& [path, fd] : open_) ::close(fd);
     open_.clear();
@@ -112,17 +128,15 @@ bool place(int dir_fd, int fd, std::string& temp, const std::string& name) {
   return ::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0;
 }
 
-void write_entry(FolderHandles& folders, const UnpackedEntry& entry, bool unnamed,
+// False when the entry is not in place whole.
+bool write_entry(FolderHandles& folders, const UnpackedEntry& entry, bool unnamed,
                  const std::function<bool(int)>& fill) {
-  if (entry.folder) {
-    folders.open(entry.parts, entry.parts.size());
-    return;
-  }
+  if (entry.folder) return folders.open(entry.parts, entry.parts.size()) >= 0;
   const int dir_fd = folders.open(entry.parts, entry.parts.size() - 1);
-  if (dir_fd < 0) return;
+  if (dir_fd < 0) return false;
   std::string temp;
   const int fd = open_unseen(dir_fd, unnamed, temp);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   bool ok = fill(fd);
   ::futimens(fd, entry.times);
   ::fchmod(fd, entry.mode);
@@ -133,6 +147,7 @@ void write_entry(FolderHandles& folders, const UnpackedEntry& entry, bool unname
   ok = ok && place(dir_fd, fd, temp, entry.parts.back());
   if (!named) ::close(fd);
   if (!ok && !temp.empty()) ::unlinkat(dir_fd, temp.c_str(), 0);
+  return ok;
 }
 
 struct Descriptor {
@@ -152,7 +167,7 @@ struct Worker {
   bool adder_waits = false;          // guarded by lock
   std::thread thread;
 
-  void run(int root_fd, bool unnamed) {
+  void run(int root_fd, bool unnamed, std::atomic<bool>& failed) {
     FolderHandles folders(root_fd);
     EntryInflater inflater;
     std::vector<UnpackedEntry> batch;
@@ -167,8 +182,10 @@ struct Worker {
       for (const UnpackedEntry& entry : batch) {
         bytes += entry.held.stored.size();
         std::string_view data;
-        if (entry.folder || inflater.unpack(entry.held, data))
-          write_entry(folders, entry, unnamed, [&](int fd) { return write_all(fd, data.data(), data.size()); });
+        const bool written =
+            (entry.folder || inflater.unpack(entry.held, data)) &&
+            write_entry(folders, entry, unnamed, [&](int fd) { return write_all(fd, data.data(), data.size()); });
+        if (!written) failed = true;
       }
       batch.clear();
       held.lock();
@@ -202,6 +219,7 @@ struct EntryWriter::State {
       : root{fd}, unnamed(placing == FilePlacing::unnamed_when_possible && unnamed_files_work(fd)), own_folders(fd) {}
   Descriptor root;  // first, so it closes last
   bool unnamed;
+  std::atomic<bool> failed{false};  // an entry was not written
   FolderHandles own_folders;  // for write_now, on the adding thread
   std::vector<std::unique_ptr<Worker>> workers;
 };
@@ -211,7 +229,7 @@ EntryWriter::EntryWriter(int destination_fd, FilePlacing placing)
   const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, most_workers);
   for (unsigned i = 0; i < count; ++i) {
     Worker& worker = *state_->workers.emplace_back(std::make_unique<Worker>());
-    worker.thread = std::thread([&worker, s = state_.get()] { worker.run(s->root.fd, s->unnamed); });
+    worker.thread = std::thread([&worker, s = state_.get()] { worker.run(s->root.fd, s->unnamed, s->failed); });
   }
 }
 
@@ -234,12 +252,21 @@ void EntryWriter::add(UnpackedEntry entry) {
   if (worker.queue.size() >= batch_entries || worker.queued_bytes >= room / 2) worker.wake.notify_one();
 }
 
-void EntryWriter::write_now(const UnpackedEntry& entry, const std::function<bool(int)>& fill) {
-  for (auto& worker : state_->workers) {  // an earlier entry of the same name goes first
+void EntryWriter::wait_for_queues() {
+  for (auto& worker : state_->workers) {
     std::unique_lock held(worker->lock);
     worker->wait_until(held, [&] { return worker->queue.empty() && !worker->busy; });
   }
-  write_entry(state_->own_folders, entry, state_->unnamed, fill);
+}
+
+void EntryWriter::write_now(const UnpackedEntry& entry, const std::function<bool(int)>& fill) {
+  wait_for_queues();  // an earlier entry of the same name goes first
+  if (!write_entry(state_->own_folders, entry, state_->unnamed, fill)) state_->failed = true;
+}
+
+bool EntryWriter::all_written() {
+  wait_for_queues();
+  return !state_->failed;
 }
 
 }  // namespace brisklet

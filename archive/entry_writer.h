@@ -46,8 +46,12 @@ class EntryWriter {
   // For a file too large to hold: once the queues are written, writes it on
   // the calling thread with `fill` writing its bytes to the descriptor given.
   void write_now(const UnpackedEntry& entry, const std::function<bool(int fd)>& fill);
+  // Waits until what is queued is written; true when every entry given so
+  // far is in place whole.
+  bool all_written();
 
  private:
+  void wait_for_queues();
   struct State;
   std::unique_ptr<State> state_;
 };

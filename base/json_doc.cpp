@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/document_limit.h"
 #include "base/text_codec.h"
 
 namespace brisklet {
@@ -127,6 +128,7 @@ size_t utf8_length(const std::string& s) {
 }  // namespace
 
 bool JsonDoc::parse_value(std::string_view text, Value& out) {
+  if (text.size() > size_t(max_document_bytes)) return false;
   std::string utf8(text);
   if (!is_valid_utf8(utf8)) {
     auto decoded = gb18030_to_utf8_exact(utf8);

@@ -19,7 +19,8 @@ class JsonDoc {
   void reset();  // root becomes {}
   // Replaces the root with the text's value: UTF-8, or GB18030 when the bytes
   // are not UTF-8. False (root null) on a syntax error, on nesting deeper than
-  // max_depth, or when the value is null.
+  // max_depth, on a text longer than max_document_bytes, or when the value is
+  // null. The same limits hold for every text taken as JSON below.
   bool parse(std::string_view text);
   std::string to_json() const;
 

@@ -6,13 +6,14 @@
 // on any thread, several at once; on the UI thread windows stay responsive.
 #include <string>
 
+#include "base/document_limit.h"
 #include "downloads/request_limits.h"
 
 namespace brisklet {
 
-// The largest answer is the vendor's version list, a few hundred KB; even a
-// modem brings 1 KB a second.
-inline constexpr RequestLimits fetch_limits{32 * mib, 0, 1 * kib, 60000};
+// The largest answer is the vendor's version list, a few hundred KB, and no
+// answer is larger than a document may be; even a modem brings 1 KB a second.
+inline constexpr RequestLimits fetch_limits{max_document_bytes, 0, 1 * kib, 60000};
 
 struct HttpOptions {
   std::string method;                       // "POST" in any letter case posts; anything else gets

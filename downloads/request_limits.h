@@ -6,6 +6,8 @@
 // Tests pass small ones. A zero means no limit.
 #include <cstdint>
 
+#include "base/document_limit.h"
+
 namespace brisklet {
 
 struct RequestLimits {
@@ -14,8 +16,5 @@ struct RequestLimits {
   int64_t min_bytes_per_second = 0;  // the average since the start, once grace_ms has passed
   int grace_ms = 0;
 };
-
-inline constexpr int64_t kib = 1024;
-inline constexpr int64_t mib = 1024 * kib;
 
 }  // namespace brisklet

@@ -56,6 +56,10 @@ std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addres
     warn(host.owner, "警告", "此版本需要先安装版本" + parent);
     return {};
   }
+  if (const std::string large = profile ? "" : oversized_manifest(in.version_name); !large.empty()) {
+    warn(host.owner, "警告", "版本文件" + large + ".json过大,无法启动游戏");
+    return {};
+  }
   std::error_code ec;
   // Only a version without a manifest starts the old way; one whose manifest
   // or chain of parents cannot be read would start a jar that is not there.

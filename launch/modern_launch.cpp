@@ -40,6 +40,10 @@ bool assets_ready(const VersionFiles& files, const Path& game_directory, const A
   const std::string& sha1 = files.asset_index->sha1;
   if (assets_known_complete(files.asset_index_id, sha1)) return true;
   const AssetIndex index = read_asset_index(files.asset_index->target);
+  if (index.too_large) {
+    const std::string text = "资源索引文件" + files.asset_index_id + ".json过大,无法启动游戏";
+    tk::message_box({owner, text, "警告", tk::Buttons::ok, {}, 1, tk::Icon::none});
+  }
   if (!index.readable) return false;
   const std::vector<RequiredFile> missing = objects_to_fetch(index, files.asset_index_id, addresses);
   if (!missing.empty()) {

@@ -67,7 +67,7 @@ std::string library_path(const std::string& name) {
 
 ManifestReading read_manifest(const std::string& name, const Addresses& addresses) {
   JsonDoc doc;
-  doc.parse(read_file(version_manifest(name)).value_or(""));
+  doc.parse(read_document_file(version_manifest(name)).value_or(""));
   return read_manifest_doc(doc, name, addresses);
 }
 

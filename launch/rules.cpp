@@ -2,9 +2,8 @@
 
 #include <sys/utsname.h>
 
-#include <regex>
-
 #include "launch/json_members.h"
+#include "launch/version_pattern.h"
 
 namespace brisklet {
 namespace {
@@ -16,20 +15,12 @@ std::string vendor_arch(const std::string& machine) {
   return machine;
 }
 
-bool version_matches(const std::string& pattern, const std::string& version) {
-  try {
-    return std::regex_search(version, std::regex(pattern));
-  } catch (const std::regex_error&) {
-    return false;  // a pattern we cannot read matches nothing
-  }
-}
-
 bool os_matches(const Json& os, const Platform& platform) {
   if (!os.is_object()) return false;
   const std::string name = text_member(os, "name"), arch = text_member(os, "arch");
   const std::string version = text_member(os, "version");
   return (name.empty() || name == platform.os_name) && (arch.empty() || arch == platform.arch) &&
-         (version.empty() || version_matches(version, platform.os_version));
+         (version.empty() || version_pattern_matches(version, platform.os_version));
 }
 
 bool feature_value(const std::string& feature, const Features& features) {

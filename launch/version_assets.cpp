@@ -1,5 +1,8 @@
 #include "launch/version_assets.h"
 
+#include <cerrno>
+#include <set>
+
 #include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "launch/json_members.h"
@@ -24,8 +27,11 @@ bool has_size(const Path& file, int64_t size) {
 
 AssetIndex read_asset_index(const Path& file) {
   AssetIndex index;
+  int error = 0;
+  const std::optional<std::string> text = read_document_file(file, &error);
+  index.too_large = error == EFBIG;
   JsonDoc doc;
-  if (!doc.parse(read_file(file).value_or("")) || !doc.root().is_object()) return index;
+  if (!text || !doc.parse(*text) || !doc.root().is_object()) return index;
   const Json& root = doc.root();
   index.readable = true;
   index.is_virtual = member(root, "virtual").is_boolean() && member(root, "virtual").get<bool>();

@@ -18,6 +18,7 @@ struct AssetObject {
 
 struct AssetIndex {
   bool readable = false;
+  bool too_large = false;         // the file is larger than a document may be
   bool is_virtual = false;        // by-name copies under assets/virtual/<id>
   bool map_to_resources = false;  // by-name copies under <game directory>/resources
   std::vector<AssetObject> objects;

@@ -1,5 +1,6 @@
 #include "launch/version_profile.h"
 
+#include <cerrno>
 #include <set>
 
 #include "base/dir_layout.h"
@@ -54,9 +55,10 @@ Json merged_arguments(const Json& child, const Json& parent) {
   return out;
 }
 
-std::optional<Json> read_profile(const std::string& name) {
+// `error`, when given, receives why the file could not be read (EFBIG: too large).
+std::optional<Json> read_profile(const std::string& name, int* error = nullptr) {
   if (!is_plain_file_name(name)) return std::nullopt;
-  auto text = read_file(version_manifest(name));
+  auto text = read_document_file(version_manifest(name), error);
   if (!text) return std::nullopt;
   JsonDoc doc;
   if (!doc.parse(*text) || !doc.root().is_object()) return std::nullopt;
@@ -68,9 +70,8 @@ std::optional<Json> load_chain(const std::string& name, std::set<std::string>& s
   if (seen.size() == max_chain || !seen.insert(name).second) return std::nullopt;
   std::optional<Json> profile = read_profile(name);
   if (!profile || !profile->contains("inheritsFrom")) return profile;
-  const Json& parent_member = (*profile)["inheritsFrom"];
-  if (!parent_member.is_string()) return std::nullopt;
-  const std::string parent_name = parent_member.get<std::string>();
+  if (!member(*profile, "inheritsFrom").is_string()) return std::nullopt;
+  const std::string parent_name = text_member(*profile, "inheritsFrom");
   std::optional<Json> parent = load_chain(parent_name, seen);
   if (!parent) return std::nullopt;
   return merge_profiles(*profile, *parent, parent_name);
@@ -86,22 +87,37 @@ std::string missing_parent(const std::string& name) {
   return parent;
 }
 
+std::string oversized_manifest(const std::string& name) {
+  std::string at = name;
+  for (int step = 0; step < max_chain && !at.empty(); ++step) {
+    int error = 0;
+    std::optional<Json> profile = read_profile(at, &error);
+    if (error == EFBIG) return at;
+    if (!profile) return {};
+    at = text_member(*profile, "inheritsFrom");
+  }
+  return {};
+}
+
 bool is_plain_file_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
          name.find('\0') == std::string::npos;
 }
 
 Json merge_profiles(const Json& child, const Json& parent, const std::string& parent_name) {
-  Json out = parent;
-  for (const auto& [key, value] : child.items()) {
-    if (key == "libraries")
-      out[key] = merged_libraries(value, member(parent, "libraries"));
-    else if (key == "arguments")
-      out[key] = merged_arguments(value, member(parent, "arguments"));
-    else if (key != "inheritsFrom")
-      out[key] = value;
-  }
-  if (!child.contains("jar")) out["jar"] = parent.value("jar", parent_name);
+  Json out = parent.is_object() ? parent : Json::object();
+  if (child.is_object())
+    for (const auto& [key, value] : child.items()) {
+      if (key == "libraries")
+        out[key] = merged_libraries(value, member(parent, "libraries"));
+      else if (key == "arguments")
+        out[key] = merged_arguments(value, member(parent, "arguments"));
+      else if (key != "inheritsFrom")
+        out[key] = value;
+    }
+  // A jar member that is no name is no jar: the next one down the chain holds.
+  if (!member(child, "jar").is_string())
+    out["jar"] = member(parent, "jar").is_string() ? member(parent, "jar") : Json(parent_name);
   out.erase("inheritsFrom");
   return out;
 }

@@ -12,7 +12,8 @@ namespace brisklet {
 // already have (same group, artifact and classifier, whatever the version);
 // the child's arguments after the parent's; every other member the child's
 // where it has one. `jar` names the version whose jar the game runs: the
-// child's own member, else the parent's jar.
+// child's own member, else the parent's jar, else the parent. Members of the
+// wrong kind read as missing; a child or parent that is no object as empty.
 Json merge_profiles(const Json& child, const Json& parent, const std::string& parent_name);
 
 // Reads versions/<name>/<name>.json and merges the chain of parents it names.
@@ -22,6 +23,10 @@ std::optional<Json> load_profile(const std::string& name);
 
 // The parent that version `name` names and that is not installed, else "".
 std::string missing_parent(const std::string& name);
+
+// The version, `name` or one of the parents it inherits from, whose manifest
+// is too large to be read as a document, else "".
+std::string oversized_manifest(const std::string& name);
 
 // A name that may stand for one file or folder: not empty, no separator,
 // not "." or "..".

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <random>
 
+#include "base/document_limit.h"
+
 namespace brisklet {
 namespace {
 
@@ -48,28 +50,43 @@ std::filesystem::path final_target(const std::filesystem::path& file) {
   return {};
 }
 
-}  // namespace
-
-std::optional<std::string> read_file(const std::filesystem::path& file, int* error) {
+// The file's bytes; a file of more than `limit` bytes (0: no limit) is refused
+// with EFBIG, by its size before anything is read, or once the reading passes
+// the limit for a file that grows or tells no size.
+std::optional<std::string> read_up_to(const std::filesystem::path& file, int64_t limit, int* error) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = errno;
     return std::nullopt;
   }
+  const auto fail = [&](int reason) -> std::optional<std::string> {
+    if (error) *error = reason;
+    ::close(fd);
+    return std::nullopt;
+  };
+  struct stat st {};
+  if (limit > 0 && ::fstat(fd, &st) == 0 && st.st_size > limit) return fail(EFBIG);
   std::string bytes;
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (error) *error = errno;
-      ::close(fd);
-      return std::nullopt;
-    }
+    if (n < 0) return fail(errno);
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
+    if (limit > 0 && int64_t(bytes.size()) > limit) return fail(EFBIG);
   }
   ::close(fd);
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> read_file(const std::filesystem::path& file, int* error) {
+  return read_up_to(file, 0, error);
+}
+
+std::optional<std::string> read_document_file(const std::filesystem::path& file, int* error) {
+  return read_up_to(file, max_document_bytes, error);
 }
 
 std::filesystem::path temporary_sibling(const std::filesystem::path& file) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -23,6 +24,47 @@ std::string unix_times(int32_t modify, int32_t access) {
     for (int i = 0; i < 4; ++i) f += char((uint32_t(v) >> (8 * i)) & 0xFF);
   return f;
 }
+
+// Lowers the soft limit of open files while it lives.
+class OpenFileLimit {
+ public:
+  explicit OpenFileLimit(rlim_t most) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lower = saved_;
+    lower.rlim_cur = std::min(most, saved_.rlim_cur);
+    EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &lower), 0);
+  }
+  ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+// Takes every descriptor the process may still open but `spare` while it lives.
+class SpareDescriptors {
+ public:
+  explicit SpareDescriptors(size_t spare) : limit_(highest_open() + 1 + rlim_t(spare)) {
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
+    for (size_t i = 0; i < spare && !taken_.empty(); ++i) release_last();
+  }
+  ~SpareDescriptors() {
+    while (!taken_.empty()) release_last();
+  }
+
+ private:
+  static rlim_t highest_open() {
+    rlim_t highest = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+      highest = std::max(highest, rlim_t(std::stoul(e.path().filename().string())));
+    return highest;
+  }
+  void release_last() {
+    ::close(taken_.back());
+    taken_.pop_back();
+  }
+  OpenFileLimit limit_;
+  std::vector<int> taken_;
+};
 
 class ArchiveTest : public ::testing::Test {
  protected:
@@ -50,7 +92,11 @@ class ArchiveTest : public ::testing::Test {
 }  // namespace
 
 TEST(ArchiveNames, AreConfinedToTheFolder) {
-  const std::pair<const char*, const char*> cases[] = {
+  std::string deepest, too_deep;  // folders "d/" and a file "x": as many parts as allowed, and one more
+  for (size_t i = 1; i < most_entry_name_parts; ++i) deepest += "d/";
+  deepest += "x";
+  too_deep = "d/" + deepest;
+  const std::pair<std::string, std::string> cases[] = {
       {"natives/lwjgl.dll", "natives/lwjgl.dll"},
       {"a/../../evil.dll", "evil.dll"},
       {"C:\\Windows\\evil.dll", "Windows/evil.dll"},
@@ -63,8 +109,12 @@ TEST(ArchiveNames, AreConfinedToTheFolder) {
       {"a/./b", "a/b"},
       {"x/..", ""},
       {"..a/b", "..a/b"},
+      {std::string("META-INF\0x/MANIFEST.MF", 22), ""},  // every path call would end the name at the NUL
+      {deepest, deepest},
+      {"./" + deepest, deepest},
+      {too_deep, ""},
   };
-  for (auto [stored, safe] : cases) EXPECT_EQ(safe_entry_name(stored), safe) << stored;
+  for (const auto& [stored, safe] : cases) EXPECT_EQ(safe_entry_name(stored), safe) << stored.substr(0, 40);
 }
 
 TEST_F(ArchiveTest, ExtractsFilesAndFoldersBelowTheDestinationOnly) {
@@ -77,7 +127,7 @@ TEST_F(ArchiveTest, ExtractsFilesAndFoldersBelowTheDestinationOnly) {
                    {"../evil2.dll", "x"},
                    {"C:\\Windows\\evil3.dll", "x"},
                    {"stored.bin", std::string(1000, 'z'), 0, 0, true}});
-  UnpackArchive(dest(), zip());
+  EXPECT_FALSE(UnpackArchive(dest(), zip()));  // ../evil2.dll was left out
   EXPECT_EQ(test::read_bytes(dest() / "natives/lwjgl.dll"), "new dll");
   EXPECT_EQ(test::read_bytes(dest() / "keep/old.txt"), "untouched");
   EXPECT_TRUE(std::filesystem::is_directory(dest() / "empty/folder"));
@@ -86,6 +136,54 @@ TEST_F(ArchiveTest, ExtractsFilesAndFoldersBelowTheDestinationOnly) {
   EXPECT_EQ(test::read_bytes(dest() / "stored.bin"), std::string(1000, 'z'));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "evil2.dll"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "evil.dll"));
+}
+
+TEST_F(ArchiveTest, ANameHoldingANulIsLeftOut) {
+  make_zip(zip(), {{"META-INF?x/MANIFEST.MF", "planted"}, {"ok.txt", "kept"}});
+  std::string bytes = test::read_bytes(zip());
+  for (size_t at; (at = bytes.find("META-INF?x")) != std::string::npos;) bytes[at + 8] = '\0';  // both headers
+  test::write_bytes(zip(), bytes);
+  const bool complete =
+      UnpackArchive(dest(), zip(), [](const std::string& name) { return !name.starts_with("META-INF/"); });
+  EXPECT_FALSE(complete);
+  EXPECT_FALSE(std::filesystem::exists(dest() / "META-INF"));
+  EXPECT_EQ(test::read_bytes(dest() / "ok.txt"), "kept");
+}
+
+TEST_F(ArchiveTest, AnEntryTooDeepIsLeftOutAndEveryLaterOneWritten) {
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) deep += "d/";
+  // Large enough to be written as it inflates, before any later entry.
+  std::vector<Entry> entries{{deep + "x", test::random_bytes((1 << 20) + 5000, 9)}};
+  for (int i = 0; i < 300; ++i) entries.push_back({"later/file" + std::to_string(i), std::to_string(i)});
+  make_zip(zip(), entries);
+  bool complete;
+  {
+    OpenFileLimit common(1024);
+    complete = UnpackArchive(dest(), zip());
+  }
+  EXPECT_FALSE(complete);
+  EXPECT_FALSE(std::filesystem::exists(dest() / "d"));
+  for (int i = 0; i < 300; ++i)
+    EXPECT_EQ(test::read_bytes(dest() / ("later/file" + std::to_string(i))), std::to_string(i)) << i;
+}
+
+TEST_F(ArchiveTest, AFolderWalkThatRunsOutOfDescriptorsGivesThemBack) {
+  std::vector<std::string> deep(most_entry_name_parts - 1, "d");  // allowed, but deeper than the files left to open
+  deep.push_back("x");
+  EntryWriter writer(::open(dest().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  {
+    SpareDescriptors few(20);
+    UnpackedEntry entry;
+    entry.parts = deep;
+    writer.write_now(entry, [](int) { return true; });
+    for (int i = 0; i < 50; ++i) {
+      entry.parts = {"later", "file" + std::to_string(i)};
+      writer.write_now(entry, [](int fd) { return ::write(fd, "x", 1) == 1; });
+    }
+    EXPECT_FALSE(writer.all_written());
+  }
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(test::read_bytes(dest() / ("later/file" + std::to_string(i))), "x") << i;
 }
 
 TEST_F(ArchiveTest, LongNamesLargeEntriesAndAbsurdExpansions) {
@@ -99,7 +197,7 @@ TEST_F(ArchiveTest, LongNamesLargeEntriesAndAbsurdExpansions) {
                    {"bomb.bin", bomb},
                    {"small_zeros.bin", std::string(100000, '\0')},  // highly compressible but small: kept
                    {"after.txt", "still extracted"}});
-  UnpackArchive(dest(), zip());
+  EXPECT_FALSE(UnpackArchive(dest(), zip()));  // the bomb was left out
   EXPECT_EQ(test::read_bytes(dest() / "deep/long.txt"), "far down");
   EXPECT_FALSE(std::filesystem::exists(dest() / "bomb.bin"));
   EXPECT_EQ(test::read_bytes(dest() / "small_zeros.bin"), std::string(100000, '\0'));
@@ -139,7 +237,7 @@ TEST_F(ArchiveTest, LinksAreNeverCreatedNorFollowed) {
   make_zip(zip(), {{"link", "/etc/passwd", 0120777},
                    {"linkdir/planted.txt", "through a link"},
                    {"file.txt", "replaced, not followed"}});
-  UnpackArchive(dest(), zip());
+  EXPECT_FALSE(UnpackArchive(dest(), zip()));  // the link was left out
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dest() / "link")));
   EXPECT_FALSE(std::filesystem::exists(outside / "planted.txt"));
   EXPECT_EQ(test::read_bytes(outside / "target.txt"), "safe");
@@ -153,7 +251,7 @@ TEST_F(ArchiveTest, TimesAndPermissionsFollowTheEntry) {
                    {"readonly.txt", "x", 0, 0x01},
                    {"dos.txt", "x"},
                    {"stamped.txt", "x", 0100644, 0, false, unix_times(1400000000, 1400000500)}});
-  UnpackArchive(dest(), zip());
+  EXPECT_TRUE(UnpackArchive(dest(), zip()));
   auto mode = [&](const char* name) {
     struct stat st {};
     ::stat((dest() / name).c_str(), &st);
@@ -179,10 +277,10 @@ TEST_F(ArchiveTest, TimesAndPermissionsFollowTheEntry) {
 
 TEST_F(ArchiveTest, EmptyMissingAndDamagedArchives) {
   make_zip(zip(), {});
-  UnpackArchive(dest(), zip());
-  UnpackArchive(dest(), dir.path() / "missing.zip");
+  EXPECT_FALSE(UnpackArchive(dest(), zip()));  // minizip opens no archive without entries
+  EXPECT_FALSE(UnpackArchive(dest(), dir.path() / "missing.zip"));
   test::write_bytes(dir.path() / "junk.zip", "this is not a zip archive");
-  UnpackArchive(dest(), dir.path() / "junk.zip");
+  EXPECT_FALSE(UnpackArchive(dest(), dir.path() / "junk.zip"));
   EXPECT_TRUE(std::filesystem::is_empty(dest()));
 
   // A damaged entry is left out; the entries before it are extracted.
@@ -192,7 +290,7 @@ TEST_F(ArchiveTest, EmptyMissingAndDamagedArchives) {
   size_t second = bytes.find("second.bin");
   bytes[second + 100] ^= 0x55;  // inside the second entry's compressed data
   test::write_bytes(zip(), bytes);
-  UnpackArchive(dest(), zip());
+  EXPECT_FALSE(UnpackArchive(dest(), zip()));
   EXPECT_EQ(test::read_bytes(dest() / "first.bin"), good);
   EXPECT_FALSE(std::filesystem::exists(dest() / "second.bin"));
   for (const auto& e : std::filesystem::directory_iterator(dest()))
@@ -240,7 +338,7 @@ TEST_F(ArchiveTest, LaterEntriesOfOneNameWinAcrossThreadsAndFolders) {
   entries.push_back({"order/three", "first"});
   entries.push_back({"order/three", "second"});
   make_zip(zip(), entries);
-  UnpackArchive(dest(), zip());
+  EXPECT_TRUE(UnpackArchive(dest(), zip()));
   for (int i = 0; i < 600; ++i)
     ASSERT_EQ(test::read_bytes(dest() / ("f" + std::to_string(i % 200) + "/sub/file" + std::to_string(i) + ".txt")),
               std::to_string(i));
@@ -257,7 +355,7 @@ TEST_F(ArchiveTest, OnlyStoredAndDeflatedEntriesAreUnpacked) {
   bytes[bytes.find("PK\x03\x04") + 8] = 12;
   bytes[bytes.find("PK\x01\x02") + 10] = 12;
   test::write_bytes(zip(), bytes);
-  UnpackArchive(dest(), zip());
+  EXPECT_FALSE(UnpackArchive(dest(), zip()));
   EXPECT_TRUE(std::filesystem::is_empty(dest()));
 }
 
@@ -298,6 +396,7 @@ TEST_P(EntryPlacing, FilesAppearWholeOrNotAtAllAndNeverThroughALink) {
       return false;  // cut off after a few bytes
     });
     writer.write_now(file({"streamed.bin"}, ""), [](int fd) { return ::write(fd, "whole", 5) == 5; });
+    EXPECT_FALSE(writer.all_written());  // the damaged and the cut-off file
   }
   EXPECT_EQ(test::read_bytes(dest() / "a/b/new.txt"), "new");
   EXPECT_EQ(test::read_bytes(dest() / "old.txt"), "replaced");

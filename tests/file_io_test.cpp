@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "base/document_limit.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -18,6 +21,25 @@ std::vector<std::string> names_in(const Path& folder) {
 }
 
 }  // namespace
+
+TEST(ReadDocumentFile, TakesFilesUpToTheLimitOnly) {
+  test::TempRunDir dir;
+  const Path file = dir.path() / "manifest.json";
+  for (const int64_t size : {int64_t(0), max_document_bytes}) {
+    test::write_bytes(file, "");
+    ASSERT_EQ(::truncate(file.c_str(), size), 0);
+    const std::optional<std::string> read = read_document_file(file);
+    ASSERT_TRUE(read) << size;
+    EXPECT_EQ(int64_t(read->size()), size);
+  }
+  ASSERT_EQ(::truncate(file.c_str(), max_document_bytes + 1), 0);
+  int error = 0;
+  EXPECT_FALSE(read_document_file(file, &error));
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_TRUE(read_file(file));  // other files have no such limit
+  EXPECT_FALSE(read_document_file(dir.path() / "missing.json", &error));
+  EXPECT_EQ(error, ENOENT);
+}
 
 TEST(ReplaceFile, ANameAtTheSystemLimitStillFits) {
   test::TempRunDir dir;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/document_limit.h"
 #include "platform/file_io.h"
 #include "base/text_codec.h"
 #include "fixture_files.h"
@@ -195,10 +196,10 @@ TEST(JsonDoc, GbBytesFromOurOwnFilesAreRead) {
   EXPECT_EQ(doc.get_text("name"), "游戏独立");
 }
 
-TEST(JsonDoc, LargeDocumentParses) {
-  // About 50 MB: many asset-like entries.
+TEST(JsonDoc, DocumentsUpToTheLimitParseAndLargerOnesAreRefused) {
+  // Many asset-like entries, up to the limit.
   std::string text = "{\"objects\":{";
-  const int entries = 500000;
+  const int entries = 330000;
   for (int i = 0; i < entries; ++i) {
     if (i) text += ',';
     text +=
@@ -206,9 +207,16 @@ TEST(JsonDoc, LargeDocumentParses) {
     text += std::string(20, 'a') + "\"}";
   }
   text += "}}";
-  ASSERT_GT(text.size(), 45u * 1000 * 1000);
+  ASSERT_GT(text.size(), size_t(30 * mib));
+  text.resize(size_t(max_document_bytes), ' ');  // spaces after the value: still one document
   JsonDoc doc;
   ASSERT_TRUE(doc.parse(text));
   EXPECT_EQ(doc.keys("objects").size(), size_t(entries));
-  EXPECT_EQ(doc.get_text("objects.n499999.hash"), "5fdf1bd80b204245af760042d2e546d87666e288");
+  EXPECT_EQ(doc.get_text("objects.n329999.hash"), "5fdf1bd80b204245af760042d2e546d87666e288");
+
+  text += ' ';
+  EXPECT_FALSE(doc.parse(text));
+  EXPECT_FALSE(doc.has("objects"));
+  doc.set_root(text, true);  // the same limit for every text taken as JSON
+  EXPECT_FALSE(doc.has("objects"));
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <thread>
 
+#include "base/document_limit.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "base/settings_store.h"
@@ -501,6 +502,24 @@ TEST_F(LaunchTest, AByNameAssetPlaceTakenByAFolderIsNamedAndTheGameWaitsForIt) {
   ASSERT_TRUE(launch("modern"));
   EXPECT_EQ(game_run().kind, "manifest");
   EXPECT_EQ(test::read_bytes(place), "asset bytes");
+}
+
+TEST_F(LaunchTest, AManifestOrAnAssetIndexTooLargeToReadIsReportedAndNothingStarts) {
+  const std::string padding(size_t(max_document_bytes), ' ');  // still JSON, one byte too much of it
+  test::write_bytes(version_manifest("big"), R"({"mainClass":"x"})" + padding);
+  test::write_bytes(version_manifest("child"), R"({"inheritsFrom":"big"})");
+  Json manifest = modern_manifest("modern");
+  Json index = served_file("test-assets.json", R"({"objects":{}})" + padding);
+  index["id"] = "test-assets";
+  manifest["assetIndex"] = index;
+  install_modern_version("modern", manifest);
+
+  EXPECT_FALSE(launch("big"));
+  EXPECT_FALSE(launch("child"));  // the parent is named
+  EXPECT_FALSE(launch("modern"));
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{"警告/版本文件big.json过大,无法启动游戏",
+                                                   "警告/版本文件big.json过大,无法启动游戏",
+                                                   "警告/资源索引文件test-assets.json过大,无法启动游戏"}));
 }
 
 TEST_F(LaunchTest, AJavaOlderThanTheVersionNeedsIsReportedAndANewerOneOffered) {

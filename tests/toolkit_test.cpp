@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "toolkit/test_driver.h"
@@ -200,6 +201,46 @@ TEST_F(Toolkit, ClicksReachTheHandlerOnlyForVisibleEnabledControls) {
   EXPECT_TRUE(is_checked(r2));
   EXPECT_FALSE(is_enabled(button));
   EXPECT_FALSE(is_visible(label));
+}
+
+TEST_F(Toolkit, WhatEscapesAHandlerIsShownInABoxAndTheWindowGoesOn) {
+  driver::script_message_boxes({});
+  WindowId w = create_window(0, "handlers", 400, 300);
+  ControlId button = add_button(w, {10, 10, 80, 30}, "按钮");
+  ControlId choice = add_drop_down(w, {10, 50, 80, 24});
+  add_item(choice, "一");
+  ControlId list = add_list_view(w, {10, 80, 200, 100}, {{"名称", 100}});
+  add_row(list, {"行"});
+  int clicks = 0;
+  set_click_handler(w, [&](WindowId, ControlId, ControlKind) {
+    if (++clicks == 1) throw std::runtime_error("type must be string, but is null");
+  });
+  set_change_handler(choice, [](int) { throw 7; });
+  set_change_handler(list, [](int) { throw std::out_of_range("row"); });
+  set_message_hook(w, [](WindowId, Message m) -> bool {
+    if (m == Message::close_requested) throw std::logic_error("hook");
+    return false;
+  });
+  show_window(w);
+
+  driver::click(button);
+  driver::click(button);  // the window still takes clicks
+  driver::pick_item(choice, 1);
+  set_selected_index(list, 1);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(window_exists(w));
+  close_window(w);  // a hook that fails handles nothing: the window closes
+  EXPECT_FALSE(window_exists(w));
+
+  std::vector<std::string> texts;
+  for (const driver::ShownMessageBox& box : driver::shown_message_boxes()) {
+    EXPECT_EQ(box.title, "错误");
+    EXPECT_EQ(box.icon, Icon::error);
+    texts.push_back(box.text);
+  }
+  const std::string intro = "出现意外错误,此次操作没有完成。\r\n";
+  EXPECT_EQ(texts, (std::vector<std::string>{intro + "type must be string, but is null", intro + "未知错误",
+                                             intro + "row", intro + "hook"}));
 }
 
 TEST_F(Toolkit, ControlsKeepTheirTextsItemsAndPositions) {

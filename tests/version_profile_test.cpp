@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_io.h"
+#include "launch/old_form_manifest.h"
+#include "launch/modern_command.h"
 #include "test_support.h"
 #include "fixture_files.h"
 
@@ -87,4 +89,51 @@ TEST_F(VersionProfileTest, ChainsThatCannotBeFollowedGiveNothing) {
   EXPECT_EQ(library_names(*merged), (std::vector<std::string>{"g:base:2", "p:mid:1"}));
   EXPECT_EQ((*merged)["jar"], "grandparent");  // the parent runs its own parent's jar
   EXPECT_EQ((*merged)["mainClass"], "C");
+}
+
+TEST_F(VersionProfileTest, MembersOfTheWrongKindReadAsMissingInEveryManifestReader) {
+  struct KindCase {
+    const char* parent;
+    const char* child;
+    const char* jar;  // the version whose jar the merged profile runs
+  };
+  const KindCase cases[] = {
+      {R"({"jar":null})", R"({"inheritsFrom":"p"})", "p"},
+      {R"({"jar":1})", R"({"inheritsFrom":"p"})", "p"},
+      {R"({"jar":"base"})", R"({"inheritsFrom":"p","jar":null})", "base"},
+      {R"({"jar":"base"})", R"({"inheritsFrom":"p","jar":["c"]})", "base"},
+      {R"({"libraries":{"a":1},"arguments":[]})",
+       R"({"inheritsFrom":"p","libraries":7,"arguments":{"game":"x","jvm":[1,{"rules":"x"}]}})", "p"},
+      {R"({"arguments":{"game":["a"],"jvm":null}})", R"({"inheritsFrom":"p","arguments":{"game":{"x":1}}})", "p"},
+      {R"({"libraries":[1,null,"x",{"name":5},{"name":"a:b:1","rules":{"os":1}},)"
+       R"({"name":"a:b:2","rules":[{"action":"allow","os":{"version":7,"name":[]}}]}]})",
+       R"({"inheritsFrom":"p","libraries":[{"name":["x"]},{"name":"a:b:3","url":4,"checksums":"0"}]})", "p"},
+      {R"({"libraries":[{"name":"a:b:1","natives":{"linux":7},"extract":{"exclude":"META-INF/"},)"
+       R"("downloads":{"artifact":{"path":1,"size":"9","sha1":2},"classifiers":[]}}]})",
+       R"({"inheritsFrom":"p"})", "p"},
+      {R"({"downloads":{"client":[]},"logging":{"client":{"file":7}},"assetIndex":"x","assets":3,"mainClass":1,)"
+       R"("type":{},"javaVersion":{"majorVersion":"17"},"minecraftArguments":["a"]})",
+       R"({"inheritsFrom":"p","logging":null})", "p"},
+      {R"({"arguments":{"jvm":[{"rules":[{"action":"allow","features":[]}],"value":{"a":1}}],"game":null}})",
+       R"({"inheritsFrom":"p","arguments":null})", "p"},
+  };
+  const Addresses addresses = addresses_on("http://127.0.0.1:9");
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(std::string(c.parent) + " / " + c.child);
+    install("p", c.parent);
+    install("c", c.child);
+    std::optional<Json> merged;
+    ASSERT_NO_THROW(merged = load_profile("c"));
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(text_member(*merged, "jar"), c.jar);
+    EXPECT_NO_THROW({
+      const VersionFiles files = version_files(*merged, "c");
+      const LibraryPlan plan = plan_libraries(*merged, this_platform(), addresses);
+      modern_command(LaunchInputs{}, modern_launch_info("c", *merged, plan, files), this_platform());
+      JsonDoc doc;
+      doc.set_root(merged->dump(), true);
+      read_manifest_doc(doc, c.jar, addresses);
+      read_manifest("p", addresses);
+    });
+  }
 }

@@ -15,6 +15,7 @@
 
 #include "toolkit/control_widgets.h"
 #include "toolkit/frame_window.h"
+#include "toolkit/handler_guard.h"
 #include "toolkit/picture.h"
 #include "toolkit/posted_writes.h"
 #include "toolkit/registry.h"
@@ -106,6 +107,15 @@ void write(ControlId id, Property property, F f) {
   }
 }
 
+// Calls the control's change routine with the new index.
+void report_change(QWidget* control, int index) {
+  ControlEntry* entry = find_control_entry(control->property("tk_control_id").toInt());
+  if (!entry || !entry->on_change) return;
+  auto* window = qobject_cast<FrameWindow*>(control->window());
+  auto handler = entry->on_change;  // the routine may clear the list that holds it
+  run_handler(window ? window->id : 0, [&] { handler(index); });
+}
+
 QColor label_color(const Style& style) { return style.color ? to_qcolor(style.color) : QColor(Qt::black); }
 
 }  // namespace
@@ -183,10 +193,7 @@ ControlId add_drop_down(WindowId window, Rect r, const Style& style) {
     // current entry white on white.
     combo->setItemDelegate(new QStyledItemDelegate(combo));
     // Only the player's own choices reach the change routine.
-    QObject::connect(combo, &QComboBox::activated, combo, [combo](int index) {
-      ControlEntry* entry = find_control_entry(combo->property("tk_control_id").toInt());
-      if (entry && entry->on_change) entry->on_change(index + 1);
-    });
+    QObject::connect(combo, &QComboBox::activated, combo, [combo](int index) { report_change(combo, index + 1); });
     return combo;
   });
 }
@@ -211,8 +218,7 @@ ControlId add_list_view(WindowId window, Rect r, const std::vector<Column>& colu
     list->setHeaderLabels(titles);
     for (size_t i = 0; i < columns.size(); ++i) list->setColumnWidth(int(i), columns[i].width);
     QObject::connect(list, &QTreeWidget::currentItemChanged, list, [list](QTreeWidgetItem* item) {
-      ControlEntry* entry = find_control_entry(list->property("tk_control_id").toInt());
-      if (entry && entry->on_change && item) entry->on_change(list->indexOfTopLevelItem(item) + 1);
+      if (item) report_change(list, list->indexOfTopLevelItem(item) + 1);
     });
     return list;
   });

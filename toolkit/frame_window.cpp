@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "toolkit/driver_hooks.h"
+#include "toolkit/handler_guard.h"
 #include "toolkit/posted_writes.h"
 #include "toolkit/registry.h"
 
@@ -167,9 +168,17 @@ void FrameWindow::animate(int animation, bool opening) {
   anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+bool FrameWindow::ask_hook(Message message) {
+  if (!hook) return false;
+  bool handled = false;
+  auto asked = hook;  // the hook may replace itself
+  run_handler(id, [&] { handled = asked(id, message); });
+  return handled;
+}
+
 void FrameWindow::request_close() {
   if (closing_) return;
-  if (hook && hook(id, Message::close_requested)) return;
+  if (ask_hook(Message::close_requested)) return;
   closing_ = true;
   if (animations_enabled && isVisible())
     animate(close_animation, false);
@@ -178,7 +187,7 @@ void FrameWindow::request_close() {
 }
 
 void FrameWindow::finish() {
-  if (hook) hook(id, Message::destroyed);
+  ask_hook(Message::destroyed);
   forget_window(id);
   hide();
   emit gone();
@@ -191,7 +200,7 @@ void FrameWindow::report_click(QWidget* control) {
   ControlEntry* entry = find_control_entry(cid);
   if (!entry) return;
   auto handler = click_handler;  // the handler may close this window
-  handler(id, cid, entry->kind);
+  run_handler(id, [&] { handler(id, cid, entry->kind); });
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {

@@ -52,6 +52,8 @@ class FrameWindow : public QWidget {
   enum class TitleButton { none, close, minimise, maximise };
   TitleButton title_button_at(QPoint p) const;
   QRect title_button_rect(TitleButton b, int window_width) const;
+  // Shows the hook the message; true when it handled it.
+  bool ask_hook(Message message);
   void animate(int animation, bool opening);
   void finish();
   void draw_frame(QPainter& p, QSize size);

@@ -70,7 +70,7 @@ std::string install_from_manifest(const OfficialVersion& version, const FetchFil
   if (manifest != Fetched::stored) return message_for(manifest, manifest_refused_text);
 
   JsonDoc doc;
-  doc.parse(read_file(version_manifest(version.id)).value_or(""));
+  doc.parse(read_document_file(version_manifest(version.id)).value_or(""));
   const std::string url = doc.get_text("downloads.client.url");
   const std::string sha1 = doc.get_text("downloads.client.sha1");
   if (url.empty()) return "";  // no jar of its own; nothing more to fetch

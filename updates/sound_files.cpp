@@ -13,7 +13,7 @@ void fetch_index(const Addresses& addresses, const SoundFilePrompts& prompts) {
   const std::string url = addresses.vendor_download + "/Minecraft.Download/indexes/legacy.json";
   prompts.fetch_file({"声音列表文件", url, temp_download_file()});
   // A failed transfer leaves no file, so only a whole download is read here.
-  if (read_asset_index(read_file(temp_download_file()).value_or("")))
+  if (read_asset_index(read_document_file(temp_download_file()).value_or("")))
     copy_file_into_place(temp_download_file(), asset_index_file("legacy"));
   std::error_code ec;
   std::filesystem::remove(temp_download_file(), ec);
@@ -44,7 +44,7 @@ void refresh_sound_files(const Addresses& addresses, const SoundFilePrompts& pro
   HttpFetch(addresses.update_server + "//briskletnew/assets");  // a notice; the answer is not used
   EnsureFolderPath(asset_index_file("legacy").parent_path());
   fetch_index(addresses, prompts);
-  const auto entries = read_asset_index(read_file(asset_index_file("legacy")).value_or(""));
+  const auto entries = read_asset_index(read_document_file(asset_index_file("legacy")).value_or(""));
   const std::vector<AssetEntry> missing = place_local_assets(entries.value_or(std::vector<AssetEntry>{}));
   prompts.fetch_many(downloads_of(missing, addresses));
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The program's own code runs from the toolkit's events: clicks, selection
+// changes, a window's messages. Nothing may escape it into Qt, which cannot
+// pass an exception on and ends the program with it. UI thread only.
+#include <functional>
+
+#include "toolkit/toolkit.h"
+
+namespace tk {
+
+// Runs the handler. What it throws is shown in a message box over `window`
+// and ends the event there; the program goes on.
+void run_handler(WindowId window, const std::function<void()>& handler);
+
+}  // namespace tk
