@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "base/file_io.h"
+#include "platform/file_io.h"
 #include "fuzz_check.h"
-#include "launch/manifest.h"
+#include "launch/old_form_manifest.h"
 #include "launch/modern_command.h"
 #include "launch/version_profile.h"
 
