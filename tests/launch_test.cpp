@@ -1,4 +1,4 @@
-#include "launch/launch.h"
+#include "launch/launch_window.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -102,7 +102,7 @@ class LaunchTest : public ::testing::Test {
     entry.check_for_update = {};  // no update server here
     tk::driver::when_shown("Brisklet", [&](tk::WindowId w) {
       started =
-          launch_selected_version(addresses, {w, main_window().version_list, [&](tk::WindowId) { ++settings_opened; }});
+          launch_from_window(addresses, {w, main_window().version_list, [&](tk::WindowId) { ++settings_opened; }});
       tk::close_window(w);
     });
     run_launcher(addresses, entry);
