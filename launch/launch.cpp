@@ -10,25 +10,20 @@
 #include "launch/launch_command.h"
 #include "launch/manifest_launch.h"
 #include "launch/modern_launch.h"
-#include "launch/version_list.h"
 #include "launch/version_profile.h"
 
 namespace brisklet {
 namespace {
 
-void warn(tk::WindowId owner, const std::string& title, const std::string& text) {
-  tk::message_box({owner, text, title, tk::Buttons::ok, {}, 1, tk::Icon::none});
-}
-
-bool java_is_wrong(const LaunchHost& host) {
-  warn(host.owner, "设置", "java路径有误,是否已经安装java?");
-  if (host.open_settings_window) host.open_settings_window(host.owner);
+bool java_is_wrong(const LaunchPrompts& prompts) {
+  prompts.warn("设置", "java路径有误,是否已经安装java?");
+  prompts.open_settings();
   return false;
 }
 
 // False when the set Java is older than the version needs and the player
 // takes no newer one that was found; taking it changes the setting.
-bool java_fits(const Json& profile, LaunchInputs& in, const LaunchHost& host) {
+bool java_fits(const Json& profile, LaunchInputs& in, const LaunchPrompts& prompts) {
   const Json& wanted = member(member(profile, "javaVersion"), "majorVersion");
   if (!wanted.is_number_integer()) return true;
   const int required = wanted.get<int>();
@@ -37,11 +32,10 @@ bool java_fits(const Json& profile, LaunchInputs& in, const LaunchHost& host) {
   const std::optional<JavaOffer> offer = java_for(required);
   const std::string text = java_too_old_text(required, found, offer);
   if (!offer) {
-    warn(host.owner, "警告", text);
+    prompts.warn("警告", text);
     return false;
   }
-  if (tk::message_box({host.owner, text, "警告", tk::Buttons::yes_no, {}, 1, tk::Icon::none}) != tk::Answer::yes)
-    return false;
+  if (!prompts.ask("警告", text)) return false;
   settings::write(settings::java_path, offer->path);
   in.java_path = offer->path;
   return true;
@@ -50,10 +44,10 @@ bool java_fits(const Json& profile, LaunchInputs& in, const LaunchHost& host) {
 // The command for a version started from its manifest, in either form; empty
 // when the start stops here.
 std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addresses& addresses,
-                                                  const LaunchHost& host) {
+                                                  const LaunchPrompts& prompts) {
   std::optional<Json> profile = load_profile(in.version_name);
   if (const std::string parent = profile ? "" : missing_parent(in.version_name); !parent.empty()) {
-    warn(host.owner, "警告", "此版本需要先安装版本" + parent);
+    prompts.warn("警告", "此版本需要先安装版本" + parent);
     return {};
   }
   if (const std::string large = profile ? "" : oversized_manifest(in.version_name); !large.empty()) {
@@ -64,13 +58,13 @@ std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addres
   // Only a version without a manifest starts the old way; one whose manifest
   // or chain of parents cannot be read would start a jar that is not there.
   if (!profile && std::filesystem::exists(version_manifest(in.version_name), ec)) {
-    warn(host.owner, "警告", broken_version_text);
+    prompts.warn("警告", broken_version_text);
     return {};
   }
-  if (profile && !java_fits(*profile, in, host)) return {};
+  if (profile && !java_fits(*profile, in, prompts)) return {};
   if (profile && is_modern_profile(*profile)) {
     const Path game_directory = in.own_game_dir ? version_dir(in.version_name) : game_dir();
-    auto info = resolve_modern_manifest(in.version_name, std::move(*profile), game_directory, addresses, host.owner);
+    auto info = resolve_modern_manifest(in.version_name, std::move(*profile), game_directory, addresses, prompts);
     return info ? modern_command(in, *info, this_platform()) : std::vector<std::string>{};
   }
   std::optional<ManifestLaunchInfo> info;
@@ -78,16 +72,16 @@ std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addres
   if (is_plain_file_name(jar)) {  // merged with its parent, whose jar it runs
     JsonDoc doc;
     doc.set_root(profile->dump(), true);
-    info = resolve_manifest_reading(read_manifest_doc(doc, jar, addresses), addresses, host.owner);
+    info = resolve_manifest_reading(read_manifest_doc(doc, jar, addresses), prompts);
   } else {
-    info = resolve_manifest(in.version_name, addresses, host.owner);
+    info = resolve_manifest(in.version_name, addresses, prompts);
   }
   return info ? manifest_command(in, *info) : std::vector<std::string>{};
 }
 
 }  // namespace
 
-bool launch_selected_version(const Addresses& addresses, const LaunchHost& host) {
+bool launch_selected_version(const Addresses& addresses, const LaunchPrompts& prompts) {
   LaunchInputs in;
   in.java_path = settings::read(settings::java_path);
   in.max_memory_mb = settings::read(settings::max_memory_mb);
@@ -97,21 +91,21 @@ bool launch_selected_version(const Addresses& addresses, const LaunchHost& host)
   if (in.official_login) {
     auto session = login(addresses);
     if (!session) {
-      warn(host.owner, "警告", "登录失败");
+      prompts.warn("警告", "登录失败");
       return false;
     }
     in.session = *session;
     in.player_name = session->profile_name;
   }
 
-  in.version_name = selected_version_name(host.version_list);
+  in.version_name = prompts.selected_version();
   if (in.version_name.empty()) {
-    warn(host.owner, "警告", "没有选择游戏,请选择或点击更新按钮更新游戏");
+    prompts.warn("警告", "没有选择游戏,请选择或点击更新按钮更新游戏");
     return false;
   }
 
   std::error_code ec;
-  if (in.java_path.empty() || !std::filesystem::is_regular_file(in.java_path, ec)) return java_is_wrong(host);
+  if (in.java_path.empty() || !std::filesystem::is_regular_file(in.java_path, ec)) return java_is_wrong(prompts);
 
   const VersionEntry version = version_entry(in.version_name);
   in.own_game_dir = version.has_own_game_dir;
@@ -119,11 +113,11 @@ bool launch_selected_version(const Addresses& addresses, const LaunchHost& host)
   if (version.is_legacy) {
     command = legacy_command(in);
   } else {
-    command = manifest_version_command(in, addresses, host);
+    command = manifest_version_command(in, addresses, prompts);
     if (command.empty()) return false;
   }
   // A Java that cannot run at all is the Java path's fault, not a started game.
-  if (!start_game_process(command)) return java_is_wrong(host);
+  if (!start_game_process(command)) return java_is_wrong(prompts);
   return true;
 }
 

@@ -1,17 +1,16 @@
 #include "launch/manifest_launch.h"
 
 #include "base/dir_layout.h"
-#include "downloads/batch_window.h"
 
 namespace brisklet {
 
 std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses,
-                                                   tk::WindowId owner) {
-  return resolve_manifest_reading(read_manifest(name, addresses), addresses, owner);
+                                                   const LaunchPrompts& prompts) {
+  return resolve_manifest_reading(read_manifest(name, addresses), prompts);
 }
 
-std::optional<ManifestLaunchInfo> resolve_manifest_reading(const ManifestReading& reading, const Addresses& addresses,
-                                                           tk::WindowId owner) {
+std::optional<ManifestLaunchInfo> resolve_manifest_reading(const ManifestReading& reading,
+                                                           const LaunchPrompts& prompts) {
   if (reading.missing.empty()) return reading.info;
   DownloadList list;
   for (const LibraryRef& ref : reading.missing) {
@@ -20,9 +19,7 @@ std::optional<ManifestLaunchInfo> resolve_manifest_reading(const ManifestReading
     list.sha1s.push_back(ref.sha1s);
     list.sizes.push_back(ref.size);
   }
-  tk::set_window_enabled(owner, false);
-  BatchDownload(owner, list, libraries_dir(), BatchKind::library, addresses);
-  tk::set_window_enabled(owner, true);
+  prompts.fetch_files(list, libraries_dir());
   return std::nullopt;
 }
 

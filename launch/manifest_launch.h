@@ -4,17 +4,16 @@
 #include <string>
 
 #include "launch/old_form_manifest.h"
-#include "toolkit/toolkit.h"
+#include "launch/launch_prompts.h"
 
 namespace brisklet {
 
 // The launch inputs, or nothing ("不启动") when libraries had to be fetched:
-// `owner` (the main window) is disabled while the batch runs, and the player
-// starts again once it is done.
+// the player starts again once the batch is done.
 std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, const Addresses& addresses,
-                                                   tk::WindowId owner);
+                                                   const LaunchPrompts& prompts);
 // The same for a manifest already read.
-std::optional<ManifestLaunchInfo> resolve_manifest_reading(const ManifestReading& reading, const Addresses& addresses,
-                                                           tk::WindowId owner);
+std::optional<ManifestLaunchInfo> resolve_manifest_reading(const ManifestReading& reading,
+                                                           const LaunchPrompts& prompts);
 
 }  // namespace brisklet

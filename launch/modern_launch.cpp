@@ -1,6 +1,5 @@
 #include "launch/modern_launch.h"
 
-#include "downloads/batch_window.h"
 #include "launch/modern_libraries.h"
 #include "launch/version_assets.h"
 #include "launch/version_files.h"
@@ -11,7 +10,7 @@ namespace {
 
 // Asset objects go straight into the object store like any other file: the
 // sound-file kind would also copy each one to a by-name place.
-void fetch(const std::vector<RequiredFile>& files, const Addresses& addresses, tk::WindowId owner) {
+void fetch(const std::vector<RequiredFile>& files, const LaunchPrompts& prompts) {
   DownloadList list;
   list.own_addresses = true;
   for (const RequiredFile& file : files) {
@@ -20,9 +19,7 @@ void fetch(const std::vector<RequiredFile>& files, const Addresses& addresses, t
     list.sha1s.push_back(file.sha1.empty() ? std::vector<std::string>{} : std::vector<std::string>{file.sha1});
     list.sizes.push_back(file.size > 0 ? file.size : 0);
   }
-  tk::set_window_enabled(owner, false);
-  BatchDownload(owner, list, game_dir(), BatchKind::library, addresses);
-  tk::set_window_enabled(owner, true);
+  prompts.fetch_files(list, game_dir());
 }
 
 std::vector<RequiredFile> files_of(const LibraryPlan& plan, const VersionFiles& files) {
@@ -35,7 +32,7 @@ std::vector<RequiredFile> files_of(const LibraryPlan& plan, const VersionFiles& 
 
 // True when every asset object is in place and copied where the index asks.
 bool assets_ready(const VersionFiles& files, const Path& game_directory, const Addresses& addresses,
-                  tk::WindowId owner) {
+                  const LaunchPrompts& prompts) {
   if (!files.asset_index) return true;
   const std::string& sha1 = files.asset_index->sha1;
   if (assets_known_complete(files.asset_index_id, sha1)) return true;
@@ -47,11 +44,11 @@ bool assets_ready(const VersionFiles& files, const Path& game_directory, const A
   if (!index.readable) return false;
   const std::vector<RequiredFile> missing = objects_to_fetch(index, files.asset_index_id, addresses);
   if (!missing.empty()) {
-    fetch(missing, addresses, owner);
+    fetch(missing, prompts);
     return false;
   }
   if (const std::optional<Path> blocked = place_by_name_copies(index, files.asset_index_id, game_directory)) {
-    tk::message_box({owner, blocked_place_text(*blocked), "警告", tk::Buttons::ok, {}, 1, tk::Icon::none});
+    prompts.warn("警告", blocked_place_text(*blocked));
     return false;
   }
   mark_assets_complete(files.asset_index_id, sha1);
@@ -62,20 +59,20 @@ bool assets_ready(const VersionFiles& files, const Path& game_directory, const A
 
 std::optional<ModernLaunchInfo> resolve_modern_manifest(const std::string& name, Json profile,
                                                         const Path& game_directory, const Addresses& addresses,
-                                                        tk::WindowId owner) {
+                                                        const LaunchPrompts& prompts) {
   const VersionFiles files = version_files(profile, name);
   if (files.broken) {
-    tk::message_box({owner, broken_version_text, "警告", tk::Buttons::ok, {}, 1, tk::Icon::none});
+    prompts.warn("警告", broken_version_text);
     return std::nullopt;
   }
   const LibraryPlan plan = plan_libraries(profile, this_platform(), addresses);
   const std::vector<RequiredFile> missing = files_to_fetch(files_of(plan, files), version_digest_stamps(name));
   if (!missing.empty()) {
-    fetch(missing, addresses, owner);
-    assets_ready(files, game_directory, addresses, owner);  // the index may have just arrived
+    fetch(missing, prompts);
+    assets_ready(files, game_directory, addresses, prompts);  // the index may have just arrived
     return std::nullopt;
   }
-  if (!assets_ready(files, game_directory, addresses, owner)) return std::nullopt;
+  if (!assets_ready(files, game_directory, addresses, prompts)) return std::nullopt;
   refresh_version_natives(name, plan.natives);
   return modern_launch_info(name, std::move(profile), plan, files);
 }

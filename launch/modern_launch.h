@@ -6,7 +6,7 @@
 
 #include "base/addresses.h"
 #include "launch/modern_command.h"
-#include "toolkit/toolkit.h"
+#include "launch/launch_prompts.h"
 
 namespace brisklet {
 
@@ -15,13 +15,12 @@ inline constexpr const char* broken_version_text = "版本文件有误,无法启
 
 // The start's inputs, or nothing ("不启动") when files had to be fetched: the
 // missing ones, and those whose bytes do not match their digest, go to one
-// batch (SHA-1 verified), then the asset objects the index names to another,
-// with `owner` disabled meanwhile; the player starts again once they are in
+// batch (SHA-1 verified), then the asset objects the index names to another; the player starts again once they are in
 // place. Present files are hashed once and stamped in the version's folder.
 // `game_directory` receives the by-name asset copies of an index that maps
 // to resources.
 std::optional<ModernLaunchInfo> resolve_modern_manifest(const std::string& name, Json profile,
                                                         const Path& game_directory, const Addresses& addresses,
-                                                        tk::WindowId owner);
+                                                        const LaunchPrompts& prompts);
 
 }  // namespace brisklet

@@ -1,7 +1,7 @@
 #include "shell/entry_points_window.h"
 
-#include "launch/launch.h"
-#include "launch/version_list.h"
+#include "launch/launch_window.h"
+#include "launch/version_list_window.h"
 #include "manage/import_window.h"
 #include "manage/settings_window.h"
 #include "shell/first_run_window.h"
@@ -27,7 +27,7 @@ EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup&
   entry.open_settings_window = [addresses](tk::WindowId owner) { open_settings_window(addresses, owner); };
   // Set above, so the launch takes the real routine for a wrong Java path.
   entry.launch_selected_version = [addresses, open_settings = entry.open_settings_window] {
-    return launch_selected_version(addresses, {main_window().window, main_window().version_list, open_settings});
+    return launch_from_window(addresses, {main_window().window, main_window().version_list, open_settings});
   };
   entry.check_for_update = [addresses, update] { check_for_update(addresses, update, main_window().window); };
   entry.open_update_window = [addresses, key](tk::WindowId owner) { open_update_window(owner, addresses, key); };

@@ -6,6 +6,7 @@
 #include "base/settings_store.h"
 #include "downloads/batch_engine.h"
 #include "downloads/batch_window.h"
+#include "launch/launch_window.h"
 #include "launch/manifest_launch.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
@@ -153,9 +154,10 @@ TEST_F(BatchDownloadTest, MissingLibrariesStopTheFirstLaunchOnly) {
   EntryPoints entry;
   tk::driver::when_shown("Brisklet", [&](tk::WindowId main) {
     tk::driver::when_shown("更新资源", [&, main](tk::WindowId) { disabled_during = !tk::is_window_enabled(main); });
-    first = resolve_manifest("v", addresses, main);
+    const LaunchPrompts prompts = window_prompts(addresses, {main, 0, {}});
+    first = resolve_manifest("v", addresses, prompts);
     enabled_after = tk::is_window_enabled(main);
-    second = resolve_manifest("v", addresses, main);
+    second = resolve_manifest("v", addresses, prompts);
     tk::close_window(main);
   });
   tk::driver::script_message_boxes({});

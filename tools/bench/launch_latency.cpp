@@ -16,7 +16,7 @@
 #include "base/dir_layout.h"
 #include "platform/file_io.h"
 #include "base/settings_store.h"
-#include "launch/launch.h"
+#include "launch/launch_window.h"
 #include "shell/startup_window.h"
 
 namespace {
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove(out);
     const double cpu = cpu_ms();
     const auto start = std::chrono::steady_clock::now();
-    if (!brisklet::launch_selected_version(addresses, host))
+    if (!brisklet::launch_from_window(addresses, host))
       return std::fprintf(stderr, "%s not started\n", versions[i].c_str()), 1;
     const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("first %s %.3f %.3f\n", versions[i].c_str(), wall, cpu_ms() - cpu);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
       tk::set_selected_index(list, i + 1);
       const double cpu = cpu_ms();
       const auto start = std::chrono::steady_clock::now();
-      if (!brisklet::launch_selected_version(addresses, host)) return 1;
+      if (!brisklet::launch_from_window(addresses, host)) return 1;
       const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       std::printf("%s %.3f %.3f\n", versions[i].c_str(), wall, cpu_ms() - cpu);
     }

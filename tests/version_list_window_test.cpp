@@ -1,4 +1,4 @@
-#include "launch/version_list.h"
+#include "launch/version_list_window.h"
 
 #include <gtest/gtest.h>
 
