@@ -1,39 +1,7 @@
 #include "base/dir_layout.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 namespace brisklet {
-namespace {
 
-Path& run_dir_storage() {
-  static Path folder = std::filesystem::current_path();
-  return folder;
-}
-
-Path env_path(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value ? Path(value) : Path();
-}
-
-Path application_data_dir() {
-  if (Path p = env_path("APPDATA"); !p.empty()) return p;
-  if (Path p = env_path("XDG_DATA_HOME"); !p.empty()) return p;
-  return env_path("HOME") / ".local" / "share";
-}
-
-}  // namespace
-
-void set_run_directory(const Path& folder) { run_dir_storage() = std::filesystem::absolute(folder); }
-
-Path executable_directory() {
-  std::error_code ec;
-  Path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
-Path run_directory() { return run_dir_storage(); }
 Path cfg_file() { return run_directory() / "brisklet.cfg"; }
 Path cfg_lock_file() { return run_directory() / "brisklet.cfg.lock"; }
 Path game_dir() { return run_directory() / ".minecraft"; }
@@ -60,7 +28,7 @@ Path skin_dir() { return run_directory() / "bgskin"; }
 Path repack_picture() { return run_directory() / "1.png"; }
 Path retexture_picture() { return run_directory() / "2.png"; }
 Path new_build_file() { return run_directory() / "update.exe"; }
-Path login_file() { return application_data_dir() / "brisklet" / "login"; }
+Path login_file() { return application_data_directory() / "brisklet" / "login"; }
 
 Path version_natives_dir(const std::string& name) { return version_dir(name) / "natives"; }
 Path version_digest_stamps(const std::string& name) { return version_dir(name) / "digest.stamps"; }

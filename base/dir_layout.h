@@ -2,19 +2,12 @@
 // Every path the launcher reads or writes, built from the run directory (the
 // folder of the launcher's executable, also its current directory). Pure path
 // functions: they check nothing. Nobody else joins these paths by hand.
-#include <filesystem>
 #include <string>
+
+#include "platform/run_directory.h"
 
 namespace brisklet {
 
-using Path = std::filesystem::path;
-
-// Set once at start (main, or a test) before any other thread runs.
-void set_run_directory(const Path& folder);
-// The folder that holds the running executable.
-Path executable_directory();
-
-Path run_directory();
 Path cfg_file();                // brisklet.cfg
 Path cfg_lock_file();           // brisklet.cfg.lock: held while the cfg is rewritten
 Path game_dir();                // .minecraft
@@ -42,8 +35,7 @@ Path new_build_file();      // update.exe: a new launcher build, unpacked
 Path temp_legacy_bin();     // mctemp/.minecraft/bin: an unpacked legacy package
 Path repack_picture();      // 1.png: the download centre's repack toggle
 Path retexture_picture();   // 2.png: the download centre's retexture toggle
-// The account login file below the application-data folder: $APPDATA when set
-// (as on Windows), else $XDG_DATA_HOME, else ~/.local/share; read at each call.
+// The account login file below the application-data folder.
 Path login_file();
 
 // A modern version's own files and the shared asset store.

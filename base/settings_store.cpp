@@ -1,15 +1,12 @@
 #include "base/settings_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <climits>
 
 #include "base/dir_layout.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "base/ini_text.h"
 
 namespace brisklet::settings {
@@ -52,11 +49,7 @@ std::string read(const Key& key) { return read(key.name, key.fallback); }
 // beside the cfg: a writer in another process (or thread) never replaces the
 // file with a copy that misses the key just written.
 bool write(std::string_view key, std::string_view value) {
-  const int lock = ::open(cfg_lock_file().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lock < 0) return false;
-  const bool ok = ::flock(lock, LOCK_EX) == 0 && write_unlocked(key, value);
-  ::close(lock);  // releases the lock
-  return ok;
+  return with_exclusive_lock(cfg_lock_file(), [&] { return write_unlocked(key, value); });
 }
 
 bool write(const Key& key, std::string_view value) { return write(key.name, value); }

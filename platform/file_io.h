@@ -1,9 +1,8 @@
 #pragma once
 // Whole-file reads, crash-safe whole-file writes, and the temporary files
 // they and the downloads use.
-#include <sys/types.h>
-
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,7 +44,7 @@ struct TemporaryFile {
 // Creates a new temporary file beside `file`. It is never an existing file
 // and never reached through a symbolic link; a name already taken (say, left
 // by a killed process) just means another name.
-TemporaryFile create_temporary_sibling(const std::filesystem::path& file, mode_t mode = 0644);
+TemporaryFile create_temporary_sibling(const std::filesystem::path& file, unsigned permissions = 0644);
 
 // Removes the temporary files of this program in `folder` that have not been
 // written to for `age`: what a killed process left. A live writer touches

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/dir_layout.h"
+#include "platform/run_directory.h"
 
 namespace brisklet {
 

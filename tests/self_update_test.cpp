@@ -270,11 +270,11 @@ TEST(HandOverTest, OnlyAnExecutableForThisMachineIsAccepted) {
   };
   for (const auto& [name, bytes] : cases) {
     test::write_bytes(dir.path() / name, bytes);
-    const Descriptor file = open_new_build(dir.path() / name);
-    EXPECT_EQ(is_executable_for_this_machine(file.get()), name == "program") << name;
+    const OpenFile file = open_new_build(dir.path() / name);
+    EXPECT_EQ(is_executable_for_this_machine(file), name == "program") << name;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
   }
-  EXPECT_FALSE(is_executable_for_this_machine(open_new_build(dir.path() / "missing").get()));
+  EXPECT_FALSE(is_executable_for_this_machine(open_new_build(dir.path() / "missing")));
 }
 
 // --- The whole update, in a launcher process of the test's own ----------

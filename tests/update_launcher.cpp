@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   using namespace brisklet;
   set_run_directory(executable_directory());
   if (std::string(argv[2]) == "hand over") {
-    const Descriptor build = open_new_build(new_build_file());
+    const OpenFile build = open_new_build(new_build_file());
     std::filesystem::copy_file(argv[3], new_build_file());
     report(argv[1], "old build goes on: " + hand_over(build, run_directory()));
     return 0;

@@ -10,7 +10,7 @@
 #include "archive/archive.h"
 #include "downloads/http_fetch.h"
 #include "downloads/sha1_digest.h"
-#include "updates/build_machine.h"
+#include "platform/build_machine.h"
 #include "platform/hand_over.h"
 #include "updates/update_signature.h"
 #include "updates/update_statement.h"

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "base/dir_layout.h"
+#include "platform/run_directory.h"
 
 extern char** environ;
 

@@ -94,10 +94,10 @@ std::filesystem::path temporary_sibling(const std::filesystem::path& file) {
          (std::string(temp_prefix) + random_letters(temp_random_letters) + std::string(temp_suffix));
 }
 
-TemporaryFile create_temporary_sibling(const std::filesystem::path& file, mode_t mode) {
+TemporaryFile create_temporary_sibling(const std::filesystem::path& file, unsigned permissions) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     TemporaryFile temp{-1, temporary_sibling(file)};
-    temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
     if (temp.fd >= 0 || errno != EEXIST) return temp;
   }
   return {};

@@ -8,8 +8,6 @@
 #include <set>
 #include <vector>
 
-#include "base/text_split.h"
-
 namespace brisklet {
 namespace {
 
@@ -33,8 +31,12 @@ std::string from_java_home(const std::string& java_home) {
 }
 
 void add_from_path(const std::string& path, std::vector<std::string>& found) {
-  for (const std::string& folder : split_skipping_empty(path, ":")) {
-    if (folder.front() != '/') continue;
+  for (size_t start = 0; start <= path.size();) {
+    const size_t end = std::min(path.find(':', start), path.size());
+    const std::string folder = path.substr(start, end - start);
+    start = end + 1;
+    // An empty entry means the current directory: relative, like any other.
+    if (folder.empty() || folder.front() != '/') continue;
     const Path java = Path(folder) / "java";
     std::error_code ec;
     if (is_runnable(java)) found.push_back(fs::canonical(java, ec).string());

@@ -1,5 +1,7 @@
 #include "platform/shared_library.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 
 namespace brisklet {
@@ -9,5 +11,7 @@ void* open_shared_library(const char* soname) {
   if (!library) std::fprintf(stderr, "brisklet: %s\n", dlerror());
   return library;
 }
+
+void* find_symbol(void* library, const char* name) { return dlsym(library, name); }
 
 }  // namespace brisklet

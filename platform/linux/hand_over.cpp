@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
-#include "updates/build_machine.h"
+#include "platform/build_machine.h"
 
 namespace brisklet {
 namespace {
@@ -36,21 +36,21 @@ std::vector<std::string> running_arguments() {
 // over `target`: readers see the old file or the new one, never half. Returns
 // the placed file open for reading only (no writer may be left on a file
 // that is to run); not open when a step failed, and `target` is then as it was.
-Descriptor put_in_place(int from, const Path& target, mode_t mode) {
+OpenFile put_in_place(int from, const Path& target, mode_t mode) {
   const TemporaryFile staged = create_temporary_sibling(target, mode);
-  Descriptor out(staged.fd);
-  if (out.get() < 0) return Descriptor();
+  OpenFile out(staged.fd);
+  if (out.handle() < 0) return OpenFile();
   bool ok = ::lseek(from, 0, SEEK_SET) == 0;
   char buffer[65536];
   for (ssize_t n; ok && (n = ::read(from, buffer, sizeof buffer)) != 0;)
-    ok = n > 0 && write_all(out.get(), buffer, size_t(n));
-  ok = ok && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
+    ok = n > 0 && write_all(out.handle(), buffer, size_t(n));
+  ok = ok && ::fchmod(out.handle(), mode) == 0 && ::fsync(out.handle()) == 0;
   // Opened again through the descriptor, not the name: nothing can come between.
-  const std::string same_file = "/proc/self/fd/" + std::to_string(out.get());
-  Descriptor placed(ok ? ::open(same_file.c_str(), O_RDONLY | O_CLOEXEC) : -1);
-  if (placed.get() < 0 || std::rename(staged.path.c_str(), target.c_str()) != 0) {
+  const std::string same_file = "/proc/self/fd/" + std::to_string(out.handle());
+  OpenFile placed(ok ? ::open(same_file.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+  if (placed.handle() < 0 || std::rename(staged.path.c_str(), target.c_str()) != 0) {
     ::unlink(staged.path.c_str());
-    return Descriptor();
+    return OpenFile();
   }
   return placed;
 }
@@ -58,42 +58,42 @@ Descriptor put_in_place(int from, const Path& target, mode_t mode) {
 // Replaces this process with the open `executable`, started in `working_dir`.
 // Returns only when that failed, with the reason; the process then goes on
 // where it was, its descriptors now closed on any later exec.
-std::string exec_in(const Path& working_dir, const Descriptor& executable, std::vector<std::string> arguments) {
+std::string exec_in(const Path& working_dir, const OpenFile& executable, std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  Descriptor here(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  OpenFile here(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (::chdir(working_dir.c_str()) != 0) return "无法进入运行目录";
   // The new build inherits no descriptor of ours, and no blocked signal of this thread.
   ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
   sigset_t none, before;
   sigemptyset(&none);
   pthread_sigmask(SIG_SETMASK, &none, &before);
-  ::fexecve(executable.get(), argv.data(), environ);
+  ::fexecve(executable.handle(), argv.data(), environ);
   const int error = errno;
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   // The launcher uses absolute paths only: not getting back would harm nothing.
-  [[maybe_unused]] const int back = here.get() >= 0 ? ::fchdir(here.get()) : 0;
+  [[maybe_unused]] const int back = here.handle() >= 0 ? ::fchdir(here.handle()) : 0;
   return std::string("新版本无法启动: ") + std::strerror(error);
 }
 
 }  // namespace
 
-Descriptor::~Descriptor() {
+OpenFile::~OpenFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Descriptor open_new_build(const Path& file) {
-  Descriptor build(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+OpenFile open_new_build(const Path& file) {
+  OpenFile build(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   std::error_code ec;
   std::filesystem::remove(file, ec);
   return build;
 }
 
-bool is_executable_for_this_machine(int fd) {
+bool is_executable_for_this_machine(const OpenFile& build) {
   unsigned char header[EI_NIDENT + 4];
-  if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) return false;
+  if (::pread(build.handle(), header, sizeof header, 0) != ssize_t(sizeof header)) return false;
   if (std::memcmp(header, ELFMAG, SELFMAG) != 0) return false;
   const int word_class = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
   const int byte_order = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
@@ -105,24 +105,24 @@ bool is_executable_for_this_machine(int fd) {
   return (type == ET_EXEC || type == ET_DYN) && machine == build_machine.elf_machine;
 }
 
-std::string hand_over(const Descriptor& new_build, const Path& working_dir) {
-  if (new_build.get() < 0) return "无法读取新版本";
-  if (!is_executable_for_this_machine(new_build.get())) return "update.exe 不是这台机器能运行的程序";
+std::string hand_over(const OpenFile& new_build, const Path& working_dir) {
+  if (!new_build.is_open()) return "无法读取新版本";
+  if (!is_executable_for_this_machine(new_build)) return "update.exe 不是这台机器能运行的程序";
   std::error_code ec;
   // Read before the rename: afterwards the link names a deleted file.
   const Path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (executable.empty()) return "找不到正在运行的程序";
   // Kept open so that the old executable can be put back if the new one does not start.
-  Descriptor old_build(::open(executable.c_str(), O_RDONLY | O_CLOEXEC));
+  OpenFile old_build(::open(executable.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat old_status {};
-  if (old_build.get() < 0 || ::fstat(old_build.get(), &old_status) != 0) return "无法读取正在运行的程序";
+  if (old_build.handle() < 0 || ::fstat(old_build.handle(), &old_status) != 0) return "无法读取正在运行的程序";
   const mode_t mode = old_status.st_mode & 07777;
-  const Descriptor placed = put_in_place(new_build.get(), executable, mode);
-  if (placed.get() < 0) return "无法替换正在运行的程序";
+  const OpenFile placed = put_in_place(new_build.handle(), executable, mode);
+  if (!placed.is_open()) return "无法替换正在运行的程序";
   std::vector<std::string> arguments = running_arguments();
   if (arguments.empty()) arguments.push_back(executable.string());
   std::string failure = exec_in(working_dir, placed, arguments);
-  if (put_in_place(old_build.get(), executable, mode).get() < 0) failure += "; 旧版本也无法放回";
+  if (put_in_place(old_build.handle(), executable, mode).handle() < 0) failure += "; 旧版本也无法放回";
   return failure;
 }
 
