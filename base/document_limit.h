@@ -4,6 +4,11 @@
 // largest real one, an asset index of a few MB, and short of what parsing
 // would cost in memory and in time while a window waits.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/file_io.h"
 
 namespace brisklet {
 
@@ -11,5 +16,11 @@ inline constexpr int64_t kib = 1024;
 inline constexpr int64_t mib = 1024 * kib;
 
 inline constexpr int64_t max_document_bytes = 32 * mib;
+
+// As read_file, for a JSON document: a file larger than max_document_bytes is
+// not read and gives nothing, with EFBIG as the reason.
+inline std::optional<std::string> read_document_file(const std::filesystem::path& file, int* error = nullptr) {
+  return read_file_up_to(file, max_document_bytes, error);
+}
 
 }  // namespace brisklet

@@ -51,7 +51,7 @@ std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addres
     return {};
   }
   if (const std::string large = profile ? "" : oversized_manifest(in.version_name); !large.empty()) {
-    warn(host.owner, "警告", "版本文件" + large + ".json过大,无法启动游戏");
+    prompts.warn("警告", "版本文件" + large + ".json过大,无法启动游戏");
     return {};
   }
   std::error_code ec;

@@ -39,7 +39,7 @@ bool assets_ready(const VersionFiles& files, const Path& game_directory, const A
   const AssetIndex index = read_asset_index(files.asset_index->target);
   if (index.too_large) {
     const std::string text = "资源索引文件" + files.asset_index_id + ".json过大,无法启动游戏";
-    tk::message_box({owner, text, "警告", tk::Buttons::ok, {}, 1, tk::Icon::none});
+    prompts.warn("警告", text);
   }
   if (!index.readable) return false;
   const std::vector<RequiredFile> missing = objects_to_fetch(index, files.asset_index_id, addresses);

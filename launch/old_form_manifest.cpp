@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/dir_layout.h"
+#include "base/document_limit.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "launch/verified_files.h"

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <set>
 
+#include "base/document_limit.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "launch/json_members.h"

@@ -3,6 +3,7 @@
 // they and the downloads use.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,9 +14,9 @@ namespace brisklet {
 // then receives the reason (errno; ENOENT for a missing file).
 std::optional<std::string> read_file(const std::filesystem::path& file, int* error = nullptr);
 
-// As read_file, for a JSON document: a file larger than max_document_bytes is
-// not read and gives nothing, with EFBIG as the reason.
-std::optional<std::string> read_document_file(const std::filesystem::path& file, int* error = nullptr);
+// As read_file, but a file larger than `limit` bytes is not read and gives
+// nothing, with EFBIG as the reason.
+std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit, int* error = nullptr);
 
 // Writes the bytes to a new file beside `file` and renames it into place, so a
 // reader sees either the old or the new content, never half of one. A symbolic

@@ -1,6 +1,7 @@
 #include "updates/official_versions.h"
 
 #include "base/ascii_case.h"
+#include "base/document_limit.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "archive/archive.h"

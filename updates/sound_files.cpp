@@ -1,5 +1,6 @@
 #include "updates/sound_files.h"
 
+#include "base/document_limit.h"
 #include "platform/file_io.h"
 #include "archive/archive.h"
 #include "downloads/http_fetch.h"

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <random>
 
-#include "base/document_limit.h"
 
 namespace brisklet {
 namespace {
@@ -85,8 +84,8 @@ std::optional<std::string> read_file(const std::filesystem::path& file, int* err
   return read_up_to(file, 0, error);
 }
 
-std::optional<std::string> read_document_file(const std::filesystem::path& file, int* error) {
-  return read_up_to(file, max_document_bytes, error);
+std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit, int* error) {
+  return read_up_to(file, limit, error);
 }
 
 std::filesystem::path temporary_sibling(const std::filesystem::path& file) {
