@@ -34,9 +34,6 @@ inline constexpr uint64_t most_unpacked_in_all = uint64_t(4) << 30;  // one arch
 // written after `written_before` bytes of the same archive.
 bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t written_before);
 
-// The entry name as it will be written below the folder, or "" when skipped.
-std::string safe_entry_name(const std::string& stored_name);
-
 // Creates the folder and every missing folder above it.
 void EnsureFolderPath(const Path& path);
 

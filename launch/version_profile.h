@@ -23,8 +23,4 @@ std::optional<Json> load_profile(const std::string& name);
 // The parent that version `name` names and that is not installed, else "".
 std::string missing_parent(const std::string& name);
 
-// A name that may stand for one file or folder: not empty, no separator,
-// not "." or "..".
-bool is_plain_file_name(const std::string& name);
-
 }  // namespace brisklet

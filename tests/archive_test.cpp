@@ -49,24 +49,6 @@ class ArchiveTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(ArchiveNames, AreConfinedToTheFolder) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"natives/lwjgl.dll", "natives/lwjgl.dll"},
-      {"a/../../evil.dll", "evil.dll"},
-      {"C:\\Windows\\evil.dll", "Windows/evil.dll"},
-      {"../evil.dll", ""},
-      {"..", ""},
-      {"/etc/passwd", "etc/passwd"},
-      {"\\\\server\\share\\x", "server/share/x"},
-      {"C:/D:/x", "x"},
-      {"a\\..\\b/../c", "c"},
-      {"a/./b", "a/b"},
-      {"x/..", ""},
-      {"..a/b", "..a/b"},
-  };
-  for (auto [stored, safe] : cases) EXPECT_EQ(safe_entry_name(stored), safe) << stored;
-}
-
 TEST_F(ArchiveTest, ExtractsFilesAndFoldersBelowTheDestinationOnly) {
   std::filesystem::create_directories(dest() / "keep");
   test::write_bytes(dest() / "keep/old.txt", "untouched");
