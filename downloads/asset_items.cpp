@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "base/ascii_case.h"
-#include "base/relative_name.h"
+#include "base/name_safety.h"
 #include "downloads/sha1_digest.h"
 
 namespace brisklet {
@@ -14,7 +14,7 @@ std::vector<BatchItem> asset_items(const DownloadList& list) {
   std::unordered_map<std::string, size_t> item_of_hash;
   for (size_t i = 0; i < list.names.size() && i < list.urls.size() && i < list.sha1s.size(); ++i) {
     const std::string& name = list.names[i];
-    if (list.sha1s[i].empty() || !is_sha1_hex(list.sha1s[i].front()) || leaves_folder(name)) continue;
+    if (list.sha1s[i].empty() || !is_sha1_hex(list.sha1s[i].front()) || !stays_below_folder(name)) continue;
     const std::string hash = ascii_lower(list.sha1s[i].front());
     auto [at, added] = item_of_hash.try_emplace(hash, items.size());
     if (added) {

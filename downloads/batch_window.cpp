@@ -9,7 +9,7 @@
 
 #include "base/event_pump.h"
 #include "platform/open_path.h"
-#include "base/relative_name.h"
+#include "base/name_safety.h"
 #include "downloads/asset_items.h"
 #include "downloads/batch_engine.h"
 #include "downloads/download_progress.h"
@@ -52,7 +52,7 @@ std::vector<BatchItem> items_of(const DownloadList& list, const Path& root, Batc
   std::vector<BatchItem> items;
   for (size_t i = 0; i < list.names.size() && i < list.urls.size(); ++i) {
     const std::string& name = list.names[i];
-    if (leaves_folder(name)) continue;
+    if (!stays_below_folder(name)) continue;
     const std::string url = list.own_addresses ? list.urls[i] : list.urls[i] + name;
     BatchItem item{name, with_slashes(url), root / with_slashes(name),
                    i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{},

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/name_safety.h"
 #include "platform/file_io.h"
 #include "fuzz_check.h"
 #include "launch/old_form_manifest.h"
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JsonDoc named;
   named.parse(child);
   const std::string parent_name = named.get_text("inheritsFrom");
-  if (is_plain_file_name(parent_name) && parent_name != "child" && parent_name.size() < 100)
+  if (is_plain_name(parent_name) && parent_name != "child" && parent_name.size() < 100)
     install(parent_name, parent);
 
   missing_parent("child");

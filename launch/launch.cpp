@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/settings_store.h"
+#include "base/name_safety.h"
 #include "base/installed_versions.h"
 #include "accounts/login.h"
 #include "platform/game_process.h"
@@ -69,7 +70,7 @@ std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addres
   }
   std::optional<ManifestLaunchInfo> info;
   const std::string jar = profile ? text_member(*profile, "jar") : "";
-  if (is_plain_file_name(jar)) {  // merged with its parent, whose jar it runs
+  if (is_plain_name(jar)) {  // merged with its parent, whose jar it runs
     JsonDoc doc;
     doc.set_root(profile->dump(), true);
     info = resolve_manifest_reading(read_manifest_doc(doc, jar, addresses), prompts);

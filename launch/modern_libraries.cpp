@@ -4,6 +4,7 @@
 #include <set>
 
 #include "launch/json_members.h"
+#include "base/name_safety.h"
 #include "launch/placeholder_fill.h"
 
 namespace brisklet {
@@ -22,7 +23,7 @@ std::vector<std::string> colon_parts(const std::string& name) {
 std::optional<RequiredFile> download_entry(const Json& entry) {
   if (!entry.is_object()) return std::nullopt;
   const std::string path = text_member(entry, "path");
-  if (!is_confined_path(path)) return std::nullopt;
+  if (!stays_below_folder(path)) return std::nullopt;
   return RequiredFile{libraries_dir() / path, text_member(entry, "url"), text_member(entry, "sha1"),
                       size_member(entry)};
 }
@@ -30,7 +31,7 @@ std::optional<RequiredFile> download_entry(const Json& entry) {
 // A library named only by its coordinates, from its repository.
 std::optional<RequiredFile> repository_entry(const Json& library, const std::string& name, const Addresses& addresses) {
   const std::string path = maven_path(name);
-  if (!is_confined_path(path)) return std::nullopt;
+  if (!stays_below_folder(path)) return std::nullopt;
   std::string base = text_member(library, "url");
   if (base.empty()) base = addresses.libraries + "/";
   if (base.back() != '/') base += '/';

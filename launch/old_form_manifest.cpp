@@ -5,6 +5,7 @@
 
 #include "base/dir_layout.h"
 #include "base/document_limit.h"
+#include "base/name_safety.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "launch/verified_files.h"
@@ -30,14 +31,6 @@ NameParts split_name(const std::string& name) {
 bool left_out(const NameParts& p) {
   for (const char* word : {"debug", "platform"})
     if (p.group.find(word) != std::string::npos || p.rest.find(word) != std::string::npos) return true;
-  return false;
-}
-
-// A path that would climb out of the libraries folder or start at the root.
-bool leaves_folder(const std::string& rel_path) {
-  if (rel_path.empty() || rel_path.front() == '/') return true;
-  for (const auto& part : std::filesystem::path(rel_path))
-    if (part == "..") return true;
   return false;
 }
 
@@ -84,7 +77,7 @@ ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, co
     if (left_out(parts)) continue;
     std::string path = library_path(library_name);
     if (parts.group.empty()) path.erase(0, 1);  // no group: the path starts below the folder itself
-    if (leaves_folder(path)) continue;
+    if (!stays_below_folder(path)) continue;
     const std::string url = doc.get_text(library + ".url");
     LibraryRef ref{path, url.empty() ? addresses.libraries + "/" : url, digests_of(doc, library),
                    size_of(doc, library)};

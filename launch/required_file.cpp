@@ -23,18 +23,4 @@ std::vector<RequiredFile> files_to_fetch(const std::vector<RequiredFile>& files,
   return out;
 }
 
-bool is_confined_path(const std::string& rel_path) {
-  if (rel_path.empty() || rel_path.front() == '/' || rel_path.find('\\') != std::string::npos ||
-      rel_path.find('\0') != std::string::npos)
-    return false;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = rel_path.find('/', start);
-    const std::string part = rel_path.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    if (end == std::string::npos) return true;
-    start = end + 1;
-  }
-}
-
 }  // namespace brisklet

@@ -21,7 +21,4 @@ struct RequiredFile {
 // which files matched (see launch/verified_files.h).
 std::vector<RequiredFile> files_to_fetch(const std::vector<RequiredFile>& files, const Path& stamp_file);
 
-// A path below a folder that stays there: relative, no "." or ".." segment.
-bool is_confined_path(const std::string& rel_path);
-
 }  // namespace brisklet

@@ -6,6 +6,7 @@
 #include "base/document_limit.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
+#include "base/name_safety.h"
 #include "launch/json_members.h"
 
 namespace brisklet {
@@ -42,7 +43,7 @@ AssetIndex read_asset_index(const Path& file) {
   if (!objects.is_object()) return index;
   for (const auto& [name, object] : objects.items()) {
     std::string hash = text_member(object, "hash");
-    if (!is_object_hash(hash) || !is_confined_path(name)) continue;
+    if (!is_object_hash(hash) || !stays_below_folder(name)) continue;
     index.objects.push_back({name, std::move(hash), size_member(object)});
   }
   return index;

@@ -65,10 +65,9 @@ TEST(Manifest, TheRealOneSevenTenManifest) {
   EXPECT_EQ(read_manifest("1.7.10", addresses).missing.size(), 29u);
   test::write_bytes(first, std::string(14725, 'j'));
   EXPECT_EQ(read_manifest("1.7.10", addresses).missing.size(), 29u);
-  JsonDoc doc;
-  doc.parse(test::read_bytes(version_manifest("1.7.10")));
-  doc.set_text("libraries[0].downloads.artifact.sha1", test::sha1_hex(std::string(14725, 'j')));
-  test::write_bytes(version_manifest("1.7.10"), doc.to_json());
+  auto manifest = nlohmann::ordered_json::parse(test::read_bytes(version_manifest("1.7.10")));
+  manifest["libraries"][0]["downloads"]["artifact"]["sha1"] = test::sha1_hex(std::string(14725, 'j'));
+  test::write_bytes(version_manifest("1.7.10"), manifest.dump());
   ManifestReading again = read_manifest("1.7.10", addresses);
   EXPECT_EQ(again.missing.size(), 28u);
   EXPECT_EQ(again.info.class_path, reading.info.class_path);

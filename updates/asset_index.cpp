@@ -7,7 +7,7 @@
 #include "base/dir_layout.h"
 #include "base/event_pump.h"
 #include "platform/file_io.h"
-#include "base/relative_name.h"
+#include "base/name_safety.h"
 #include "downloads/sha1_digest.h"
 
 namespace brisklet {
@@ -67,7 +67,7 @@ class IndexWalker : public nlohmann::json_sax<Json> {
     return true;
   }
   void add_member() {
-    if (leaves_folder(name_) || name_.find('\0') != std::string::npos || !is_sha1_hex(hash_)) return;
+    if (!stays_below_folder(name_) || !is_sha1_hex(hash_)) return;
     // A repeated name keeps its last hash, as a parsed object would.
     auto [at, added] = index_of_.try_emplace(name_, entries.size());
     if (added)
