@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const VersionFiles files = version_files(*profile, "child");
   if (!files.broken) check(below(files.game_jar_path, versions_dir()), "the game jar stays in the versions folder");
   const LibraryPlan plan = plan_libraries(*profile, platform, addresses);
-  for (const RequiredFile& library : plan.class_path)
+  for (const BatchItem& library : plan.class_path)
     check(below(library.target, libraries_dir()), "a library stays in the libraries folder");
   for (const NativeArchive& native : plan.natives)
     check(below(native.file.target, libraries_dir()), "a native archive stays in the libraries folder");

@@ -71,9 +71,7 @@ std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addres
   std::optional<ManifestLaunchInfo> info;
   const std::string jar = profile ? text_member(*profile, "jar") : "";
   if (is_plain_name(jar)) {  // merged with its parent, whose jar it runs
-    JsonDoc doc;
-    doc.set_root(profile->dump(), true);
-    info = resolve_manifest_reading(read_manifest_doc(doc, jar, addresses), prompts);
+    info = resolve_manifest_reading(read_manifest_json(*profile, jar, addresses), prompts);
   } else {
     info = resolve_manifest(in.version_name, addresses, prompts);
   }

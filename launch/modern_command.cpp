@@ -71,7 +71,7 @@ PlaceholderValues values_for(const LaunchInputs& in, const ModernLaunchInfo& inf
 ModernLaunchInfo modern_launch_info(const std::string& name, Json profile, const LibraryPlan& plan,
                                     const VersionFiles& files) {
   ModernLaunchInfo info;
-  for (const RequiredFile& library : plan.class_path) info.class_path += library.target.string() + ":";
+  for (const BatchItem& library : plan.class_path) info.class_path += library.target.string() + ":";
   info.class_path += files.game_jar_path.string();
   info.natives_dir = version_natives_dir(name);
   info.log_argument = files.log_argument;

@@ -6,18 +6,21 @@
 
 namespace brisklet {
 
-std::vector<RequiredFile> files_to_fetch(const std::vector<RequiredFile>& files, const Path& stamp_file) {
-  std::vector<const RequiredFile*> unique;
+BatchItem required_file(const Path& target, std::string url, const std::string& sha1, int64_t size) {
+  BatchItem file{target.lexically_relative(game_dir()).string(), std::move(url), target, {}, size};
+  if (!sha1.empty()) file.sha1s.push_back(sha1);
+  return file;
+}
+
+std::vector<BatchItem> files_to_fetch(const std::vector<BatchItem>& files, const Path& stamp_file) {
+  std::vector<const BatchItem*> unique;
   std::set<std::string> seen;
-  for (const RequiredFile& file : files)
+  for (const BatchItem& file : files)
     if (seen.insert(file.target.string()).second) unique.push_back(&file);
   std::vector<FileCheck> checks;
-  for (const RequiredFile* file : unique) {
-    checks.push_back({file->target, file->size, {}});
-    if (!file->sha1.empty()) checks.back().sha1s.push_back(file->sha1);
-  }
+  for (const BatchItem* file : unique) checks.push_back({file->target, file->size, file->sha1s});
   const std::vector<bool> in_place = files_in_place(checks, stamp_file);
-  std::vector<RequiredFile> out;
+  std::vector<BatchItem> out;
   for (size_t i = 0; i < unique.size(); ++i)
     if (!in_place[i]) out.push_back(*unique[i]);
   return out;

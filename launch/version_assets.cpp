@@ -15,12 +15,11 @@ bool has_size(const Path& file, int64_t size) {
 
 }  // namespace
 
-std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses) {
-  std::vector<RequiredFile> objects;
+std::vector<BatchItem> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses) {
+  std::vector<BatchItem> objects;
   for (const AssetObject& object : index.objects)
-    objects.push_back({asset_object_file(object.hash),
-                       asset_object_url(addresses.asset_objects, object.hash), object.hash,
-                       object.size});
+    objects.push_back(required_file(asset_object_file(object.hash), asset_object_url(addresses.asset_objects, object.hash),
+                                    object.hash, object.size));
   return files_to_fetch(objects, asset_digest_stamps(id));
 }
 

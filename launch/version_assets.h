@@ -14,7 +14,7 @@ namespace brisklet {
 // The objects not in place (missing, or with bytes that do not match their
 // name), each hash once, from AssetObjectsBase. Which matched is stamped
 // beside the index `id`, so a scan after a partial fetch reads only what is new.
-std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses);
+std::vector<BatchItem> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses);
 
 // Copies each object to its by-name place when the index asks for it and the
 // copy is missing or of another size. The first place that could not be

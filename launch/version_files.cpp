@@ -9,8 +9,8 @@
 namespace brisklet {
 namespace {
 
-RequiredFile file_from(const Json& entry, const Path& target) {
-  return {target, text_member(entry, "url"), text_member(entry, "sha1"), size_member(entry)};
+BatchItem file_from(const Json& entry, const Path& target) {
+  return required_file(target, text_member(entry, "url"), text_member(entry, "sha1"), size_member(entry));
 }
 
 }  // namespace

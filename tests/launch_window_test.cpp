@@ -82,9 +82,9 @@ class LaunchTest : public ::testing::Test {
     }
     test::write_bytes(version_manifest(name), doc.dump());
     std::filesystem::copy_file(TEST_GAME_JAR, version_jar(name));
-    for (const LibraryRef& ref : read_manifest(name, addresses).missing) {
-      std::filesystem::create_directories((libraries_dir() / ref.rel_path).parent_path());
-      std::filesystem::copy_file(TEST_GAME_JAR, libraries_dir() / ref.rel_path);
+    for (const BatchItem& library : read_manifest(name, addresses).missing) {
+      std::filesystem::create_directories(library.target.parent_path());
+      std::filesystem::copy_file(TEST_GAME_JAR, library.target);
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include "platform/file_io.h"
 #include "archive/archive.h"
+#include "downloads/asset_items.h"
 #include "downloads/http_fetch.h"
 #include "updates/local_assets.h"
 
@@ -17,16 +18,6 @@ void fetch_index(const Addresses& addresses, const SoundFilePrompts& prompts) {
     copy_file_into_place(temp_download_file(), asset_index_file("legacy"));
   std::error_code ec;
   std::filesystem::remove(temp_download_file(), ec);
-}
-
-DownloadList downloads_of(const std::vector<AssetObject>& entries, const Addresses& addresses) {
-  DownloadList list;
-  for (const AssetObject& e : entries) {
-    list.names.push_back(e.name);
-    list.urls.push_back(asset_object_url(addresses.asset_objects, e.hash));
-    list.sha1s.push_back({e.hash});
-  }
-  return list;
 }
 
 }  // namespace
@@ -45,7 +36,7 @@ void refresh_sound_files(const Addresses& addresses, const SoundFilePrompts& pro
   EnsureFolderPath(asset_index_file("legacy").parent_path());
   fetch_index(addresses, prompts);
   const std::vector<AssetObject> missing = place_local_assets(read_asset_index(asset_index_file("legacy")).objects);
-  prompts.fetch_many(downloads_of(missing, addresses));
+  prompts.fetch_many(asset_items(missing, addresses.asset_objects));
 }
 
 }  // namespace brisklet
