@@ -228,9 +228,4 @@ bool UnpackArchiveBytes(const Path& folder, std::string_view bytes,
   return unpack_opened(folder, open_archive_bytes(bytes), keep);
 }
 
-void EnsureFolderPath(const Path& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-}
-
 }  // namespace brisklet

@@ -38,7 +38,5 @@ bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t wri
 // Each part of a name is a folder held open while its entry is written.
 inline constexpr size_t most_entry_name_parts = 64;
 
-// Creates the folder and every missing folder above it.
-void EnsureFolderPath(const Path& path);
 
 }  // namespace brisklet

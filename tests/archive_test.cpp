@@ -293,13 +293,6 @@ TEST_F(ArchiveTest, BytesInMemoryUnpackAsTheFileWould) {
   EXPECT_TRUE(std::filesystem::is_empty(dest()));
 }
 
-TEST_F(ArchiveTest, EnsureFolderPathCreatesMissingParents) {
-  EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
-  EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");  // all there: nothing changes
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
-}
-
 TEST_F(ArchiveTest, LaterEntriesOfOneNameWinAcrossThreadsAndFolders) {
   std::vector<Entry> entries;
   for (int i = 0; i < 600; ++i)  // more folders than a thread keeps open

@@ -4,7 +4,7 @@
 #include "base/document_limit.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
-#include "archive/archive.h"
+#include "base/ensure_folder.h"
 #include "downloads/http_fetch.h"
 #include "downloads/sha1_digest.h"
 #include "base/name_safety.h"

@@ -4,7 +4,7 @@
 
 #include "base/folder_copy.h"
 #include "base/leading_number.h"
-#include "archive/archive.h"
+#include "base/ensure_folder.h"
 #include "downloads/download_request.h"
 #include "updates/signed_archive.h"
 #include "base/name_safety.h"

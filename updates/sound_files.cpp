@@ -1,7 +1,7 @@
 #include "updates/sound_files.h"
 
 #include "platform/file_io.h"
-#include "archive/archive.h"
+#include "base/ensure_folder.h"
 #include "downloads/asset_items.h"
 #include "downloads/http_fetch.h"
 #include "updates/local_assets.h"
