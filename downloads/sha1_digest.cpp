@@ -41,6 +41,10 @@ std::string whole_digest(const EVP_MD* (*kind)(), std::string_view data) {
   return std::string(reinterpret_cast<const char*>(md), length);
 }
 
+}  // namespace
+
+Sha1Digest new_sha1_digest() { return new_digest(crypto().sha1); }
+
 std::string hex_of(std::string_view bytes) {
   std::string hex;
   char byte[3];
@@ -50,10 +54,6 @@ std::string hex_of(std::string_view bytes) {
   }
   return hex;
 }
-
-}  // namespace
-
-Sha1Digest new_sha1_digest() { return new_digest(crypto().sha1); }
 
 std::string md5_bytes(std::string_view data) { return whole_digest(crypto().md5, data); }
 

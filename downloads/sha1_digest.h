@@ -34,4 +34,7 @@ std::string sha256_hex(std::string_view data);
 // integrity); empty when libcrypto cannot be opened.
 std::string md5_bytes(std::string_view data);
 
+// Bytes as lower-case hexadecimal digits, two a byte.
+std::string hex_of(std::string_view bytes);
+
 }  // namespace brisklet

@@ -1,6 +1,5 @@
 #include "launch/modern_command.h"
 
-#include <cstdio>
 
 #include "base/dir_layout.h"
 #include "downloads/sha1_digest.h"
@@ -87,13 +86,7 @@ std::string offline_uuid(const std::string& player_name) {
   if (bytes.size() != 16) return {};
   bytes[6] = char((bytes[6] & 0x0f) | 0x30);  // version 3: name-based
   bytes[8] = char((bytes[8] & 0x3f) | 0x80);  // the standard variant
-  std::string hex;
-  char digits[3];
-  for (unsigned char b : bytes) {
-    std::snprintf(digits, sizeof digits, "%02x", b);
-    hex += digits;
-  }
-  return hex;
+  return hex_of(bytes);
 }
 
 std::vector<std::string> modern_command(const LaunchInputs& in, const ModernLaunchInfo& info,
