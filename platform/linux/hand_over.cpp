@@ -79,10 +79,6 @@ std::string exec_in(const Path& working_dir, const OpenFile& executable, std::ve
 
 }  // namespace
 
-OpenFile::~OpenFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 OpenFile open_new_build(const Path& file) {
   OpenFile build(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   std::error_code ec;
