@@ -315,7 +315,8 @@ TEST_F(SettingsWindowTest, SavingWithLoginStoresTheAccountAndLeavesThePlayerName
     tk::set_text(s.password_box, "new \"pass\"");
     tk::driver::click(s.save);
   });
-  EXPECT_EQ(cfg_keys(), (std::vector<std::string>{"游戏名字", "正版登录", "java路径", "最大内存", "启动器背景方式"}));
+  EXPECT_EQ(cfg_keys(),
+            (std::vector<std::string>{"游戏名字", "正版登录", "java路径", "最大内存", "启动器背景方式", "下载源"}));
   EXPECT_EQ(settings::read(settings::player_name), "Steve");
   EXPECT_EQ(settings::read(settings::official_login), "真");
   auto stored = read_login_file();
