@@ -45,6 +45,7 @@ bool target_stays_inside(const std::string& link_path, const std::string& target
       if (went_down || --depth < 0) return false;
     } else if (!part.empty() && part != ".") {
       went_down = true;
+      ++depth;
     }
     if (end == std::string::npos) return true;
     start = end + 1;
