@@ -135,6 +135,7 @@ std::string runtime_list_url(const Addresses& addresses) {
 }
 
 std::string runtime_java(const std::string& component) {
+  if (!is_component_name(component)) return "";
   std::error_code ec;
   const Path java = runtime_dir(component) / "bin" / "java";
   if (!fs::is_regular_file(runtime_marker(component), ec) || ::access(java.c_str(), X_OK) != 0) return "";

@@ -14,7 +14,8 @@ namespace brisklet {
 // Where the vendor lists its runtimes.
 std::string runtime_list_url(const Addresses& addresses);
 
-// The java executable of the component's complete runtime, else "".
+// The java executable of the component's complete runtime, else "" (also for
+// a name that is not a plain component name).
 std::string runtime_java(const std::string& component);
 
 // The java executables of every complete runtime.

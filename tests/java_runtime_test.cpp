@@ -171,6 +171,11 @@ TEST_F(JavaRuntimeTest, EveryKindOfEntryLandsAndTheMarkerComesLast) {
   EXPECT_EQ(runtime_java(component), (runtime() / "bin/java").string());
   EXPECT_EQ(downloaded_javas(), std::vector<std::string>{(runtime() / "bin/java").string()});
   EXPECT_TRUE(tk::driver::shown_message_boxes().empty());
+  // A component as a version's manifest may name it reaches no other folder.
+  for (const char* other : {"../runtime/java-runtime-test", "java-runtime-test/.", ""}) {
+    EXPECT_EQ(runtime_java(other), "") << other;
+    EXPECT_EQ(install_runtime(other, addresses, prompts()), "") << other;
+  }
 }
 
 // Wrong bytes anywhere leave the runtime unmarked and no wrong file in place.
