@@ -270,6 +270,31 @@ TEST_F(OfficialInstall, ACurrentListVersionEndsAsAVersionTheLaunchStarts) {
   EXPECT_TRUE(files_to_fetch({*files.game_jar}, version_digest_stamps("1.20.1")).empty());
 }
 
+// In mirror mode the manifest and the jar come from the mirror's places, and
+// still have to match the vendor's digests.
+TEST_F(OfficialInstall, MirrorModeFetchesFromTheMirrorAndChecksTheVendorsDigests) {
+  const std::string jar = "game jar of 1.20.1";
+  const nlohmann::json client = {{"url", served.url("/data/v1/objects/client.jar")},
+                                 {"sha1", test::sha1_hex(jar)},
+                                 {"size", jar.size()}};
+  settings::write(settings::download_source, settings::mirror_source);
+  for (const std::string& mirrored_jar : {jar, std::string("other jar of 1.20.1")}) {
+    fs::remove_all(game_dir());
+    OfficialVersion version = serve_current_version("1.20.1", jar, client);
+    const std::string manifest_path = version.manifest_url.substr(served.url("").size());
+    served.add("download-mirror" + manifest_path, test::read_bytes(served.folder.path() / manifest_path.substr(1)));
+    served.add("download-mirror/data/v1/objects/client.jar", mirrored_jar);
+    fetched.clear();
+
+    EXPECT_EQ(install(version), mirrored_jar == jar ? "" : jar_refused_text);
+
+    EXPECT_EQ(fetched, (std::vector<std::string>{"1.20.1[正式版] /download-mirror" + manifest_path,
+                                                 "1.20.1[正式版] /download-mirror/data/v1/objects/client.jar"}));
+    EXPECT_EQ(test::sha1_hex(test::read_bytes(version_manifest("1.20.1"))), version.manifest_sha1);
+    EXPECT_EQ(fs::exists(version_jar("1.20.1")), mirrored_jar == jar);
+  }
+}
+
 TEST_F(OfficialInstall, AManifestWhoseDigestDoesNotMatchInstallsNothing) {
   // The vendor's 1.20.1 entry names the digest of its compact manifest; the
   // fixture holds the same data re-indented, so its bytes do not match.
