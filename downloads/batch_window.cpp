@@ -10,6 +10,7 @@
 #include "platform/open_path.h"
 #include "downloads/batch_engine.h"
 #include "downloads/download_progress.h"
+#include "downloads/item_sources.h"
 
 namespace brisklet {
 namespace {
@@ -81,6 +82,7 @@ void BatchDownload(tk::WindowId owner, std::vector<BatchItem> files, BatchKind k
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const BatchWindow b = build(owner, addresses);
+  give_sources(files, chosen_download_source(), addresses);
   std::thread(run_worker, b, std::move(files), kind, addresses).detach();
   tk::run_window(b.window);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/settings_store.h"
+
 #include "base/installed_versions.h"
 #include "downloads/transfer.h"
 #include "launch/modern_command.h"
@@ -124,6 +126,32 @@ TEST(OfficialList, TheCurrentListIsAskedFirstAndTheOldOneOnlyWhenItGivesNoVersio
   }
 }
 
+// The current list comes from the download source chosen, else from the other.
+TEST(OfficialList, TheCurrentListComesFromTheChosenSourceThenTheOther) {
+  struct Case {
+    std::string_view source;
+    std::vector<std::string> served_at, asked;
+  };
+  const std::string vendor = "/meta/mc/game/version_manifest_v2.json", mirror = "/download-mirror" + vendor;
+  const std::vector<Case> cases = {
+      {settings::vendor_source, {vendor, mirror}, {vendor}},
+      {settings::mirror_source, {vendor, mirror}, {mirror}},
+      {settings::mirror_source, {vendor}, {mirror, vendor}},
+      {settings::vendor_source, {mirror}, {vendor, mirror}},
+  };
+  for (const Case& c : cases) {
+    test::ServedFolder served;
+    for (const std::string& at : c.served_at) served.add(at.substr(1), test::vendor_fixture(current_list_fixture));
+    ASSERT_NE(served.server.start(), 0);
+    settings::write(settings::download_source, c.source);
+    const auto list = load_official_versions(addresses_on(served.server.base_url()));
+    EXPECT_EQ(list ? list->size() : 0u, 652u) << c.source << " " << c.served_at.size();
+    std::vector<std::string> asked;
+    for (const auto& r : served.server.requests()) asked.push_back(r.target);
+    EXPECT_EQ(asked, c.asked) << c.source << " " << c.served_at.size();
+  }
+}
+
 namespace {
 
 class OfficialInstall : public ::testing::Test {
@@ -240,6 +268,31 @@ TEST_F(OfficialInstall, ACurrentListVersionEndsAsAVersionTheLaunchStarts) {
   EXPECT_FALSE(files.broken);
   ASSERT_TRUE(files.game_jar);
   EXPECT_TRUE(files_to_fetch({*files.game_jar}, version_digest_stamps("1.20.1")).empty());
+}
+
+// In mirror mode the manifest and the jar come from the mirror's places, and
+// still have to match the vendor's digests.
+TEST_F(OfficialInstall, MirrorModeFetchesFromTheMirrorAndChecksTheVendorsDigests) {
+  const std::string jar = "game jar of 1.20.1";
+  const nlohmann::json client = {{"url", served.url("/data/v1/objects/client.jar")},
+                                 {"sha1", test::sha1_hex(jar)},
+                                 {"size", jar.size()}};
+  settings::write(settings::download_source, settings::mirror_source);
+  for (const std::string& mirrored_jar : {jar, std::string("other jar of 1.20.1")}) {
+    fs::remove_all(game_dir());
+    OfficialVersion version = serve_current_version("1.20.1", jar, client);
+    const std::string manifest_path = version.manifest_url.substr(served.url("").size());
+    served.add("download-mirror" + manifest_path, test::read_bytes(served.folder.path() / manifest_path.substr(1)));
+    served.add("download-mirror/data/v1/objects/client.jar", mirrored_jar);
+    fetched.clear();
+
+    EXPECT_EQ(install(version), mirrored_jar == jar ? "" : jar_refused_text);
+
+    EXPECT_EQ(fetched, (std::vector<std::string>{"1.20.1[正式版] /download-mirror" + manifest_path,
+                                                 "1.20.1[正式版] /download-mirror/data/v1/objects/client.jar"}));
+    EXPECT_EQ(test::sha1_hex(test::read_bytes(version_manifest("1.20.1"))), version.manifest_sha1);
+    EXPECT_EQ(fs::exists(version_jar("1.20.1")), mirrored_jar == jar);
+  }
 }
 
 TEST_F(OfficialInstall, AManifestWhoseDigestDoesNotMatchInstallsNothing) {

@@ -2,6 +2,7 @@
 
 #include "base/ascii_case.h"
 #include "base/document_limit.h"
+#include "base/download_source.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "base/ensure_folder.h"
@@ -61,13 +62,20 @@ std::string install_by_name(const OfficialVersion& version, const Addresses& add
   return jar.empty() ? manifest : jar;
 }
 
+// The address on the chosen download source. A single file comes from there
+// only: its Download window waits for the player when it fails.
+std::string on_chosen_source(const std::string& url, const Addresses& addresses) {
+  return sourced_address(url, chosen_download_source(), addresses).first;
+}
+
 // The manifest is stored before the jar is fetched: a verified manifest is
 // already a version the launch can start, fetching a missing jar itself.
-std::string install_from_manifest(const OfficialVersion& version, const FetchFile& fetch) {
+std::string install_from_manifest(const OfficialVersion& version, const Addresses& addresses,
+                                  const FetchFile& fetch) {
   if (!is_web_address(version.manifest_url) || !is_sha1_hex(version.manifest_sha1)) return manifest_refused_text;
   const std::string name = version.id + "[" + version.kind_label + "]";
-  const Fetched manifest =
-      fetch_into_place(fetch, name, version.manifest_url, version_manifest(version.id), version.manifest_sha1);
+  const Fetched manifest = fetch_into_place(fetch, name, on_chosen_source(version.manifest_url, addresses),
+                                            version_manifest(version.id), version.manifest_sha1);
   if (manifest != Fetched::stored) return message_for(manifest, manifest_refused_text);
 
   JsonDoc doc;
@@ -77,7 +85,9 @@ std::string install_from_manifest(const OfficialVersion& version, const FetchFil
   if (url.empty()) return "";  // no jar of its own; nothing more to fetch
   if (!is_web_address(url) || (!sha1.empty() && !is_sha1_hex(sha1))) return jar_refused_text;
   const int64_t size = size_of(doc, "downloads.client.size");
-  return message_for(fetch_into_place(fetch, name, url, version_jar(version.id), sha1, size), jar_refused_text);
+  return message_for(
+      fetch_into_place(fetch, name, on_chosen_source(url, addresses), version_jar(version.id), sha1, size),
+      jar_refused_text);
 }
 
 }  // namespace
@@ -114,8 +124,12 @@ std::optional<std::vector<OfficialVersion>> parse_official_list(std::string_view
 }
 
 std::optional<std::vector<OfficialVersion>> load_official_versions(const Addresses& addresses) {
-  auto current = parse_official_list(HttpFetchBytes(current_list_url(addresses)));
-  if (current && !current->empty()) return current;
+  // The current list from the chosen download source, else from the other.
+  const SourcedAddress current_list = sourced_address(current_list_url(addresses), chosen_download_source(), addresses);
+  for (const std::string& url : {current_list.first, current_list.other}) {
+    auto current = url.empty() ? std::nullopt : parse_official_list(HttpFetchBytes(url));
+    if (current && !current->empty()) return current;
+  }
   return parse_official_list(HttpFetchBytes(official_list_url(addresses)));
 }
 
@@ -124,7 +138,7 @@ std::string install_official_version(const OfficialVersion& version, const Addre
   if (!is_plain_name(version.id)) return "";
   EnsureFolderPath(temp_dir());
   const std::string told =
-      version.manifest_url.empty() ? install_by_name(version, addresses, fetch) : install_from_manifest(version, fetch);
+      version.manifest_url.empty() ? install_by_name(version, addresses, fetch) : install_from_manifest(version, addresses, fetch);
   std::error_code ec;
   fs::remove(temp_download_file(), ec);
   return told;
