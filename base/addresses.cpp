@@ -11,7 +11,7 @@ Addresses launcher_addresses() {
 #ifdef BRISKLET_DEV_BASE
   return addresses_on(BRISKLET_DEV_BASE);
 #else
-  return {builtin::update_server,        builtin::mirror,          builtin::vendor_download,
+  return {BRISKLET_UPDATE_BASE,           BRISKLET_MIRROR_BASE,     builtin::vendor_download,
           builtin::vendor_meta,          builtin::asset_objects,   builtin::libraries,
           builtin::auth_server,          builtin::download_centre, builtin::home_page,
           builtin::manual_download_page, builtin::donation_page};

@@ -5,9 +5,9 @@
 
 namespace brisklet {
 
+// The update server's and the mirror's bases are build settings
+// (BRISKLET_UPDATE_BASE, BRISKLET_MIRROR_BASE); the rest are fixed.
 namespace builtin {
-inline constexpr const char* update_server = "https://update.brisklet.net";
-inline constexpr const char* mirror = "https://mirror.brisklet.net";
 inline constexpr const char* vendor_download = "https://s3.amazonaws.com";
 inline constexpr const char* vendor_meta = "https://piston-meta.mojang.com";
 inline constexpr const char* asset_objects = "https://resources.download.minecraft.net";
