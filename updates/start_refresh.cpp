@@ -5,6 +5,7 @@
 #include "base/dir_layout.h"
 #include "downloads/http_fetch.h"
 #include "updates/refresh_address.h"
+#include "updates/server_paths.h"
 #include "updates/signed_archive.h"
 
 namespace brisklet {
@@ -12,15 +13,15 @@ namespace {
 
 struct StartRefresh {
   Path (*folder)();      // its existence is the only test
-  const char* question;  // after UpdateServerBase; the doubled slash is what the server expects
+  const char* question;  // after UpdateServerBase
   const char* fallback;  // after MirrorBase
   const char* name;      // shown in the Download window
   const char* subtree;   // the archive's entries below it are unpacked, no others
 };
 
-constexpr StartRefresh natives{natives_dir, "//briskletnew/natives", "/svn/trunk/natives.zip", "更新natives",
+constexpr StartRefresh natives{natives_dir, server_path::natives_question, server_path::mirror_natives, "更新natives",
                                ".minecraft/natives"};
-constexpr StartRefresh skins{skin_dir, "//briskletnew/bgskin", "/svn/trunk/bgskin.zip", "更新皮肤", "bgskin"};
+constexpr StartRefresh skins{skin_dir, server_path::skins_question, server_path::mirror_skins, "更新皮肤", "bgskin"};
 
 void run_refresh(const StartRefresh& refresh, const Addresses& addresses, const std::string& release_key_hex,
                  const StartRefreshPrompts& prompts) {

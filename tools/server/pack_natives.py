@@ -52,8 +52,11 @@ def jar_bytes(name, url, sha1, jars_folder):
     if jars_folder:
         with open(os.path.join(jars_folder, name), "rb") as jar:
             return jar.read()
-    with urllib.request.urlopen(url, timeout=60) as answer:
-        data = answer.read()
+    try:
+        with urllib.request.urlopen(url, timeout=60) as answer:
+            data = answer.read()
+    except OSError as error:
+        fail(f"cannot fetch {url}: {error}")
     if hashlib.sha1(data).hexdigest() != sha1:
         fail(f"{url} does not have the SHA-1 {sha1} its manifest gives")
     return data
