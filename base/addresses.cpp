@@ -13,7 +13,7 @@ Addresses launcher_addresses() {
 #else
   return {BRISKLET_UPDATE_BASE,           BRISKLET_MIRROR_BASE,     builtin::vendor_download,
           builtin::vendor_meta,          builtin::asset_objects,   builtin::libraries,
-          builtin::auth_server,          builtin::download_centre, builtin::home_page,
+          builtin::auth_server,          BRISKLET_DOWNLOAD_CENTRE_BASE, builtin::home_page,
           builtin::manual_download_page, builtin::donation_page};
 #endif
 }
