@@ -59,7 +59,7 @@ press_in() {  # press_in WINDOW_TITLE KEY
   id=$(window_named "$1")
   [ -n "$id" ] || fail "no window \"$1\""
   xdotool windowactivate --sync "$id" 2>/dev/null || true
-  xdotool key --window "$id" "$2"
+  xdotool key "$2"
 }
 
 # --- The launcher, its later build and the demo game ------------------------
@@ -120,6 +120,9 @@ stop_nginx() {
 requests_for() {  # requests_for SERVER PATH: how many 200 answers the access log shows
   grep -cF "\"GET $2 HTTP/1.1\" 200" "$work/nginx-$1/logs/access.log" || true
 }
+asked() {  # asked SERVER PATH: whether the server answered the path with 200
+  [ "$(requests_for "$1" "$2")" -ge 1 ]
+}
 start_nginx update "$update_port"
 start_nginx mirror "$mirror_port"
 start_nginx centre "$centre_port"
@@ -146,7 +149,6 @@ first_run_settings() {
   press_in "设置" Return
   wait_for has_window "第一次进入游戏" || fail "no first-run window"
   click "第一次进入游戏" 140 47
-  xdotool key ctrl+a
   xdotool type --delay 20 "Smoker"
   shoot first-run-window
   click "第一次进入游戏" 332 142
@@ -175,7 +177,7 @@ wait_for test -f "$run/.minecraft/natives/liblwjgl64.so" || fail "no natives"
 wait_for test -f "$run/bgskin/3.jpg" || fail "no background pictures"
 [ -f "$run/.minecraft/natives/libjinput-linux64.so" ] && [ ! -e "$run/.minecraft/natives/MANIFEST.MF" ] ||
   fail "the natives are not the jars' libraries"
-[ "$(requests_for update /archives/natives.zip.sig)" -ge 1 ] && [ "$(requests_for update /archives/bgskin.zip)" -ge 1 ] ||
+asked update /archives/natives.zip.sig && asked update /archives/bgskin.zip ||
   fail "the archives did not come from the update server"
 
 begin "the sound-file question"
@@ -189,29 +191,29 @@ wait_for cmp -s "$run/brisklet" "$build/tools/demo/brisklet_next" || fail "the n
 kill -0 "$launcher" 2>/dev/null || fail "the new build did not start in place of the old one"
 main_window_shown
 shoot main-window-after-update
-[ "$(requests_for update /briskletnew/Brisklet-5.23.zip)" -ge 1 ] || fail "the build did not come from the update server"
+asked update /briskletnew/Brisklet-5.23.zip || fail "the build did not come from the update server"
 
 begin "\"更新游戏\" lists each catalogue and installs one package"
 click "Brisklet" 640 327
 wait_for has_window "更新游戏" || fail "no update window"
-wait_for test "$(requests_for update /briskletnew/gameupdate.ini)" -ge 1 || fail "the simple catalogue was not asked for"
+wait_for asked update /briskletnew/gameupdate.ini || fail "the simple catalogue was not asked for"
 sleep 1
 shoot catalogue-simple
 click "更新游戏" 230 417  # Forge
-wait_for test "$(requests_for update /briskletnew/forgeupdate.ini)" -ge 1 || fail "the Forge catalogue was not asked for"
+wait_for asked update /briskletnew/forgeupdate.ini || fail "the Forge catalogue was not asked for"
 sleep 1
 shoot catalogue-forge
 click "更新游戏" 335 417  # Forge+OptiFine
-wait_for test "$(requests_for update /briskletnew/foupdate.ini)" -ge 1 || fail "the Forge+OptiFine catalogue was not asked for"
+wait_for asked update /briskletnew/foupdate.ini || fail "the Forge+OptiFine catalogue was not asked for"
 sleep 1
 shoot catalogue-forge-optifine
 click "更新游戏" 60 417  # 简单整合
 sleep 1
-click "更新游戏" 100 70  # its first row
+click "更新游戏" 100 60  # its first row
 click "更新游戏" 625 419  # install
 version="$run/.minecraft/versions/烟测整合1.6.4/烟测整合1.6.4.json"
 wait_for test -f "$version" || fail "the package was not installed"
-[ "$(requests_for update /packages/smoke.zip.sig)" -ge 1 ] || fail "the package's signature was not asked for"
+asked update /packages/smoke.zip.sig || fail "the package's signature was not asked for"
 sleep 1
 shoot package-installed
 xdotool windowactivate --sync "$(window_named "更新游戏")" 2>/dev/null || true
@@ -220,8 +222,8 @@ wait_for bash -c "! xdotool search --onlyvisible --name '^更新游戏\$'" || fa
 
 begin "\"下载中心\" shows the page and the lists"
 click "Brisklet" 640 287
-wait_for test "$(requests_for centre '/m/?post=2')" -ge 1 || fail "the download centre's page was not asked for"
-wait_for test "$(requests_for update /briskletnew/repack.ini)" -ge 1 || fail "the download list was not asked for"
+wait_for asked centre '/m/?post=2' || fail "the download centre's page was not asked for"
+wait_for asked update /briskletnew/repack.ini || fail "the download list was not asked for"
 sleep 3
 shoot download-centre
 close_active
@@ -237,7 +239,7 @@ first_run_settings
 begin "update server stopped: natives and pictures from the mirror"
 wait_for test -f "$run/.minecraft/natives/liblwjgl64.so" || fail "no natives from the mirror"
 wait_for test -f "$run/bgskin/3.jpg" || fail "no background pictures from the mirror"
-[ "$(requests_for mirror /svn/trunk/natives.zip)" -ge 1 ] || fail "the natives did not come from the mirror"
+asked mirror /svn/trunk/natives.zip || fail "the natives did not come from the mirror"
 
 begin "update server stopped: the sound-file question"
 sound_files_question
@@ -245,7 +247,7 @@ sound_files_question
 begin "update server stopped: the mirror offers the build"
 wait_for has_window "资源检查" || fail "no update offer from the mirror"
 shoot update-offer-from-mirror
-[ "$(requests_for mirror /svn/trunk/checkversion)" -ge 1 ] || fail "the mirror was not asked for the build"
+asked mirror /svn/trunk/checkversion || fail "the mirror was not asked for the build"
 press_in "资源检查" Escape  # "稍后更新"
 main_window_shown
 shoot main-window-from-mirror
