@@ -5,10 +5,11 @@
 # (xdotool). Each step is checked from files and photographed into
 # build-smoke/screenshots/. Then again with the update server stopped and the
 # mirror answering, and with both stopped. Fails at the first step that fails.
-#   tools/server/smoke.sh          (after tools/setup.sh; needs no root)
+#   tools/server/smoke.sh   (installs what is missing first; needs no root when nothing is)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
+bash tools/setup.sh
 build="$root/build-smoke"
 port=${SMOKE_PORT:-18431}
 update_port=$port mirror_port=$((port + 1)) centre_port=$((port + 2))
