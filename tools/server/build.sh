@@ -67,7 +67,8 @@ rm -rf "$update" "$mirror" "$out/centre"
 mkdir -p "$update/briskletnew" "$update/archives" "$mirror/svn/trunk" "$out/centre/m"
 
 # The start-time archives, on both servers; the update server answers with their addresses.
-python3 "$here/pack_natives.py" "$root/tests/fixtures/vendor/1.7.10.json" "$update/archives/natives.zip" $jars
+python3 "$here/pack_natives.py" "$root/tests/fixtures/vendor/1.7.10.json" "$update/archives/natives.zip" \
+  ${jars:+"$jars"}
 python3 "$here/draw_backgrounds.py" "$update/archives/bgskin.zip"
 cp "$update/archives/natives.zip" "$update/archives/bgskin.zip" "$mirror/svn/trunk/"
 # Answers are used as they stand: no line end after an address.
