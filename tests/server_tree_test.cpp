@@ -45,7 +45,8 @@ constexpr const char* lists_source =
     "[retexture]\n"
     "高清材质包|https://example.org/hd.html|https://example.org/hd.zip\n";
 
-int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+// Runs a command; what it says on failure stays in the test log.
+int run(const std::string& command) { return std::system((command + " >/dev/null").c_str()); }
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
