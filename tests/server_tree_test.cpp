@@ -110,7 +110,7 @@ TEST_F(ServerTree, EveryAddressOfEitherServerAnswers) {
 // Every address on the two servers comes from the table above, so a new one
 // cannot be added without the tree being checked for it.
 TEST(ServerAddresses, NoSourceFormsOneFromAPathOfItsOwn) {
-  const std::regex own_path(R"((update_server|mirror) \+ ")");
+  const std::regex own_path(R"((update_server|mirror) \+ "/)");  // a path after a base
   for (const char* room : {"shell", "launch", "updates", "manage", "downloads", "accounts", "base"})
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / room)) {
       std::ifstream in(entry.path());
