@@ -12,9 +12,9 @@ Addresses launcher_addresses() {
 #ifdef BRISKLET_DEV_BASE
   return addresses_on(BRISKLET_DEV_BASE);
 #else
-  return {builtin::update_server,        builtin::mirror,          builtin::vendor_download,
+  return {BRISKLET_UPDATE_BASE,           BRISKLET_MIRROR_BASE,     builtin::vendor_download,
           builtin::vendor_meta,          builtin::asset_objects,   builtin::libraries,
-          builtin::auth_server,          builtin::download_centre, builtin::home_page,
+          builtin::auth_server,          BRISKLET_DOWNLOAD_CENTRE_BASE, builtin::home_page,
           builtin::manual_download_page, builtin::donation_page,
           builtin::vendor_files,         BRISKLET_DOWNLOAD_MIRROR};  // a build setting
 #endif

@@ -5,16 +5,16 @@
 
 namespace brisklet {
 
+// The update server's, the mirror's and the download centre's bases are build
+// settings (BRISKLET_UPDATE_BASE, BRISKLET_MIRROR_BASE,
+// BRISKLET_DOWNLOAD_CENTRE_BASE); the rest are fixed.
 namespace builtin {
-inline constexpr const char* update_server = "https://update.brisklet.net";
-inline constexpr const char* mirror = "https://mirror.brisklet.net";
 inline constexpr const char* vendor_download = "https://s3.amazonaws.com";
 inline constexpr const char* vendor_meta = "https://piston-meta.mojang.com";
 inline constexpr const char* asset_objects = "https://resources.download.minecraft.net";
 inline constexpr const char* libraries = "https://libraries.minecraft.net";
 inline constexpr const char* vendor_files = "https://piston-data.mojang.com";
 inline constexpr const char* auth_server = "https://authserver.mojang.com";
-inline constexpr const char* download_centre = "https://www.brisklet.net";
 inline constexpr const char* home_page = "https://www.brisklet.net/";
 inline constexpr const char* manual_download_page = "https://www.brisklet.net/manual";
 inline constexpr const char* donation_page = "https://www.brisklet.net/donate";

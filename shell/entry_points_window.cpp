@@ -19,8 +19,9 @@ EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup&
   // The main window is built after the entry points, so each slot asks for it when called.
   entry.check_legacy_import = [] { check_legacy_import(main_window().window); };
   const std::string key = update.public_key_hex;  // also vouches for every archive from the update server
-  entry.refresh_natives = [addresses, key] { refresh_natives(main_window().window, addresses, key); };
+  entry.refresh_natives = [addresses, key] { return refresh_natives(main_window().window, addresses, key); };
   entry.refresh_skins = [addresses, key] { refresh_skins(main_window().window, addresses, key); };
+  entry.tell_servers_down = [addresses] { tell_servers_down(main_window().window, addresses); };
   entry.check_sound_files_at_start = [addresses] { CheckSoundFilesAtStart(main_window().window, addresses); };
   entry.refresh_version_list = [] { refresh_version_list(main_window().version_list); };
   entry.on_version_selected = remember_selection;

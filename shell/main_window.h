@@ -11,8 +11,9 @@ namespace brisklet {
 // One slot per entry point; an empty slot does nothing.
 struct EntryPoints {
   std::function<void()> show_first_run_window;
-  std::function<void()> refresh_natives;
+  std::function<bool()> refresh_natives;  // false: neither the update server nor its mirror answered
   std::function<void()> refresh_skins;
+  std::function<void()> tell_servers_down;
   std::function<void()> check_sound_files_at_start;
   std::function<void()> check_legacy_import;
   std::function<void()> refresh_version_list;

@@ -19,8 +19,10 @@ void run_start_sequence(const StartSteps& steps) {
 
   run_step(steps.build_main_window);
 
-  run_step(steps.refresh_natives);
-  run_step(steps.refresh_skins);
+  if (!steps.refresh_natives || steps.refresh_natives())
+    run_step(steps.refresh_skins);
+  else
+    run_step(steps.tell_servers_down);
   run_step(steps.check_sound_files_at_start);
   run_step(steps.check_legacy_import);
   run_step(steps.refresh_version_list);

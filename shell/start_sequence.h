@@ -10,8 +10,11 @@ struct StartSteps {
   std::function<void()> show_first_run_window;  // only while the first run is not done
   std::function<void()> build_main_window;
   // Each runs to completion (it may open its own window) before the next.
-  std::function<void()> refresh_natives;
+  // False when neither the update server nor its mirror answered: then the
+  // player is told once and the skin refresh, which asks the same servers, is skipped.
+  std::function<bool()> refresh_natives;
   std::function<void()> refresh_skins;
+  std::function<void()> tell_servers_down;
   std::function<void()> check_sound_files_at_start;
   std::function<void()> check_legacy_import;
   std::function<void()> refresh_version_list;

@@ -16,6 +16,7 @@ int run_launcher(const Addresses& addresses, const EntryPoints& entry) {
   steps.build_main_window = [&] { build_main_window(addresses, entry); };
   steps.refresh_natives = entry.refresh_natives;
   steps.refresh_skins = entry.refresh_skins;
+  steps.tell_servers_down = entry.tell_servers_down;
   steps.check_sound_files_at_start = entry.check_sound_files_at_start;
   steps.check_legacy_import = entry.check_legacy_import;
   steps.refresh_version_list = entry.refresh_version_list;

@@ -32,7 +32,10 @@ struct Recorder {
   EntryPoints entry_points() {
     EntryPoints e;
     e.show_first_run_window = [this] { add("first_run"); };
-    e.refresh_natives = [this] { add("natives"); };
+    e.refresh_natives = [this] {
+      add("natives");
+      return true;
+    };
     e.refresh_skins = [this] { add("skins"); };
     e.check_sound_files_at_start = [this] { add("sounds"); };
     e.check_legacy_import = [this] { add("legacy_import"); };

@@ -10,7 +10,7 @@ using namespace brisklet;
 
 namespace {
 
-using Refresh = void (*)(const Addresses&, const std::string&, const StartRefreshPrompts&);
+using Refresh = bool (*)(const Addresses&, const std::string&, const StartRefreshPrompts&);
 
 // Prompts that note each step and fetch as the Download window does, without it.
 struct RecordingPrompts {
@@ -70,7 +70,7 @@ TEST_F(StartRefreshTest, TheMainWindowIsLockedOnlyAroundAFetchFromTheMirror) {
     test::TempRunDir run_dir;
     served.add(c.question, c.answer);
     RecordingPrompts recorder;
-    c.refresh(addresses, key.public_hex(), recorder.prompts());
+    EXPECT_TRUE(c.refresh(addresses, key.public_hex(), recorder.prompts()));
     EXPECT_EQ(recorder.steps, c.steps);
     const bool natives = c.refresh == run_natives_refresh;
     EXPECT_EQ(test::read_bytes(natives ? natives_dir() / "lwjgl.so" : skin_dir() / "1.jpg"), c.from);
@@ -92,4 +92,47 @@ TEST_F(StartRefreshTest, NothingIsAskedForAFolderThatIsThereNorUnpackedWithoutIt
   EXPECT_EQ(recorder.steps, (std::vector<std::string>{"lock", "fetch 更新皮肤", "unlock"}));
   EXPECT_FALSE(std::filesystem::exists(skin_dir()));
   EXPECT_FALSE(std::filesystem::exists(temp_download_file()));
+}
+
+// A failing Download window is kept for one server that fails; when the update
+// server gives no address and the mirror does not answer for the archive
+// either, nothing opens and the caller hears of it.
+TEST_F(StartRefreshTest, NeitherServerAnsweringOpensNoWindow) {
+  struct Case {
+    const char* label;
+    std::string answer;  // what the update server says
+    bool mirror_has_archive;
+    bool mirror_reachable;
+    bool reached;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"update server down, mirror serves", "", true, true, true, {"lock", "fetch 更新natives", "unlock"}},
+      {"update server down, mirror lacks the archive", "", false, true, false, {}},
+      {"update server down, mirror down", "", true, false, false, {}},
+      {"update server names a missing archive", served.url("/update/archives/gone.zip"), false, false, true,
+       {"fetch 更新natives"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::TempRunDir run_dir;
+    served.add("update/briskletnew/natives", c.answer);
+    const std::filesystem::path mirror_archive = served.folder.path() / "mirror/svn/trunk/natives.zip";
+    const std::string kept = test::read_bytes(mirror_archive);
+    if (!c.mirror_has_archive) std::filesystem::remove(mirror_archive);
+    Addresses asked = addresses;
+    if (!c.mirror_reachable) asked.mirror = "http://127.0.0.1:" + std::to_string(test::closed_port());
+    RecordingPrompts recorder;
+    EXPECT_EQ(run_natives_refresh(asked, key.public_hex(), recorder.prompts()), c.reached);
+    EXPECT_EQ(recorder.steps, c.steps);
+    EXPECT_FALSE(std::filesystem::exists(temp_download_file()));
+    test::write_bytes(mirror_archive, kept);
+  }
+}
+
+TEST(StartRefreshText, TheMessageNamesBothServers) {
+  const Addresses addresses = addresses_on("http://servers.example");
+  const std::string text = servers_down_text(addresses);
+  EXPECT_NE(text.find(addresses.update_server), std::string::npos) << text;
+  EXPECT_NE(text.find(addresses.mirror), std::string::npos) << text;
 }

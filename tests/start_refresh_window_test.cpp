@@ -14,7 +14,7 @@ using namespace brisklet;
 
 namespace {
 
-using Refresh = void (*)(tk::WindowId, const Addresses&, const std::string&);
+using Refresh = bool (*)(tk::WindowId, const Addresses&, const std::string&);
 
 // What one refresh showed: whether its Download window opened, its file
 // label, whether the main window took input meanwhile, and what the window
@@ -109,9 +109,10 @@ TEST_F(StartRefreshWindowTest, TheAnsweredAddressIsUsedAndAnythingElseFallsBackT
     EXPECT_EQ(seen.main_enabled, !mirror);
     EXPECT_TRUE(tk::is_window_enabled(main));
     auto requests = served.server.requests();
-    ASSERT_EQ(requests.size(), 3u);  // the question, the archive, its signature
+    // The question, (whether the mirror answers for the archive,) the archive, its signature.
+    ASSERT_EQ(requests.size(), mirror ? 4u : 3u);
     EXPECT_EQ(requests[0].target, natives ? "/update//briskletnew/natives" : "/update//briskletnew/bgskin");
-    EXPECT_EQ(requests[2].target, requests[1].target + ".sig");
+    EXPECT_EQ(requests.back().target, requests[requests.size() - 2].target + ".sig");
   }
 }
 
@@ -127,7 +128,8 @@ TEST_F(StartRefreshWindowTest, AFolderThatIsThereIsLeftAloneWithoutARequest) {
 
 TEST_F(StartRefreshWindowTest, AFailedDownloadLeavesTheFolderMissingAndNoTemporaryFile) {
   test::TempRunDir run_dir;
-  std::filesystem::remove(served.folder.path() / "mirror/svn/trunk/natives.zip");
+  // The update server names an archive it does not have: its Download window says so.
+  served.add("update/briskletnew/natives", served.url("/update/archives/gone.zip"));
   const Seen seen = run(refresh_natives);
   EXPECT_EQ(seen.failures, std::vector<std::string>{"下载失败"});
   EXPECT_FALSE(std::filesystem::exists(natives_dir()));

@@ -22,6 +22,7 @@ struct Recorder {
   std::mutex lock;
   std::vector<std::string> calls;
   std::thread::id update_thread;
+  bool servers_answer = true;
   void add(const std::string& name) {
     std::lock_guard g(lock);
     calls.push_back(name);
@@ -30,8 +31,12 @@ struct Recorder {
     StartSteps s;
     s.show_first_run_window = [this] { add("first_run"); };
     s.build_main_window = [this] { add("main_window"); };
-    s.refresh_natives = [this] { add("natives"); };
+    s.refresh_natives = [this] {
+      add("natives");
+      return servers_answer;
+    };
     s.refresh_skins = [this] { add("skins"); };
+    s.tell_servers_down = [this] { add("servers_down"); };
     s.check_sound_files_at_start = [this] { add("sounds"); };
     s.check_legacy_import = [this] { add("legacy_import"); };
     s.refresh_version_list = [this] { add("version_list"); };
@@ -57,6 +62,24 @@ TEST(StartSequenceTest, TheStepsRunInOrderAndTheUpdateCheckOnAWorker) {
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"first_run", "main_window", "natives", "skins", "sounds",
                                                       "legacy_import", "version_list", "run 3"}));
   EXPECT_NE(recorder.update_thread, std::this_thread::get_id());
+}
+
+// With neither the update server nor its mirror answering, the player is told
+// once, the skin refresh does not ask them again, and the start goes on.
+TEST(StartSequenceTest, ServersThatDoNotAnswerAreToldOnceInPlaceOfTheSkinRefresh) {
+  const std::pair<bool, std::vector<std::string>> cases[] = {
+      {true, {"main_window", "natives", "skins", "sounds", "legacy_import", "version_list", "run 2"}},
+      {false, {"main_window", "natives", "servers_down", "sounds", "legacy_import", "version_list", "run 2"}},
+  };
+  for (const auto& [servers_answer, calls] : cases) {
+    test::TempRunDir run_dir;
+    settings::write(settings::first_run, "假");
+    settings::write(settings::selected_version, "2");
+    Recorder recorder;
+    recorder.servers_answer = servers_answer;
+    run_start_sequence(recorder.steps());
+    EXPECT_EQ(recorder.calls, calls) << servers_answer;
+  }
 }
 
 TEST(StartSequenceTest, FirstRunSetupRunsOnlyWhileFirstRunIsTrueAndEmptyStepsAreSkipped) {

@@ -4,9 +4,11 @@
 // key pair created for the test.
 #include <minizip/zip.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,14 @@ class SigningKey {
     size_t length = sizeof raw;
     EVP_PKEY_get_raw_public_key(key_, raw, &length);
     return hex_of(raw, length);
+  }
+
+  // The private key as a PEM file, as the openssl program writes it.
+  bool write_pem(const std::filesystem::path& file) const {
+    FILE* out = std::fopen(file.c_str(), "w");
+    if (!out) return false;
+    const bool written = PEM_write_PrivateKey(out, key_, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    return std::fclose(out) == 0 && written;
   }
 
   std::string sign(const std::string& message) const {

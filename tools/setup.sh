@@ -15,6 +15,7 @@ packages=(
   dbus dbus-x11 gnome-keyring libsecret-tools
   openjdk-17-jdk-headless openjdk-17-jre python3 curl unzip aria2 openssl
   liblzma-dev xz-utils
+  nginx xdotool openbox
 )
 
 for group in "$@"; do

@@ -30,6 +30,7 @@ python3 tools/demo/modern_version.py "$served" "$port" build-demo/tools/demo/dem
 [ "${DEMO_UPDATE:-}" != 1 ] || bash tools/demo/demo_update.sh offer build-demo "$served" "$port"
 # The start-time downloads: natives, background pictures, sound files.
 cp -r build-demo/tools/demo/refresh/. "$served/"
+python3 tools/server/draw_backgrounds.py "$served/update/archives/bgskin.zip"
 
 bash tools/demo/make_update_data.sh "$served" "http://127.0.0.1:$port" build-demo/tools/demo/demo-game.jar "$root/run"
 # The launcher unpacks no archive of its update server without its signature.

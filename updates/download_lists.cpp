@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ascii_case.h"
+#include "updates/server_paths.h"
 
 namespace brisklet {
 namespace {
@@ -12,8 +13,7 @@ std::string web_address_or_nothing(const std::string& address) { return is_web_a
 }  // namespace
 
 std::string download_list_url(const Addresses& addresses, DownloadList list) {
-  return addresses.update_server +
-         (list == DownloadList::repack ? "/briskletnew/repack.ini" : "/briskletnew/retexture.ini");
+  return addresses.update_server + (list == DownloadList::repack ? server_path::repack_list : server_path::retexture_list);
 }
 
 bool is_web_address(std::string_view address) {

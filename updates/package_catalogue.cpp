@@ -8,6 +8,7 @@
 #include "downloads/download_request.h"
 #include "updates/signed_archive.h"
 #include "base/name_safety.h"
+#include "updates/server_paths.h"
 
 namespace brisklet {
 namespace {
@@ -36,13 +37,13 @@ std::string existing_version_text(const std::string& name) {
 std::string catalogue_url(const Addresses& addresses, Catalogue catalogue) {
   switch (catalogue) {
     case Catalogue::forge:
-      return addresses.update_server + "/briskletnew/forgeupdate.ini";
+      return addresses.update_server + server_path::forge_catalogue;
     case Catalogue::forge_optifine:
-      return addresses.update_server + "/briskletnew/foupdate.ini";
+      return addresses.update_server + server_path::forge_optifine_catalogue;
     case Catalogue::simple:
       break;
   }
-  return addresses.update_server + "/briskletnew/gameupdate.ini";
+  return addresses.update_server + server_path::simple_catalogue;
 }
 
 bool is_legacy_package(std::string_view version) {

@@ -12,6 +12,7 @@
 #include "downloads/sha1_digest.h"
 #include "platform/build_machine.h"
 #include "platform/hand_over.h"
+#include "updates/server_paths.h"
 #include "updates/update_signature.h"
 #include "updates/update_statement.h"
 
@@ -102,12 +103,12 @@ bool is_newer(float latest, double built_in) { return static_cast<double>(latest
 std::string update_offer_text(float latest) { return "发现Brisklet新版本" + decimal_text(latest); }
 
 std::optional<UpdateOffer> find_update_offer(const Addresses& addresses, double built_in) {
-  HttpFetchBytes(addresses.update_server + "//briskletnew/count.php");  // the usage ping: its answer is not read
+  HttpFetchBytes(addresses.update_server + server_path::usage_ping);  // the usage ping: its answer is not read
   CheckForm form = CheckForm::server;
-  VersionAnswer answer = read_version_answer(HttpFetch(addresses.update_server + "//briskletnew/checkversion"));
+  VersionAnswer answer = read_version_answer(HttpFetch(addresses.update_server + server_path::version_check));
   if (!answer.valid) {
     form = CheckForm::mirror;
-    answer = read_version_answer(HttpFetch(addresses.mirror + "/svn/trunk/checkversion"));
+    answer = read_version_answer(HttpFetch(addresses.mirror + server_path::mirror_version_check));
   }
   if (!answer.valid || !is_newer(answer.latest, built_in)) return std::nullopt;
   return UpdateOffer{form, answer.latest, answer.archive_url};

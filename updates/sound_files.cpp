@@ -5,6 +5,7 @@
 #include "downloads/asset_items.h"
 #include "downloads/http_fetch.h"
 #include "updates/local_assets.h"
+#include "updates/server_paths.h"
 
 namespace brisklet {
 namespace {
@@ -32,7 +33,7 @@ void sound_files_at_start(const Addresses& addresses, const SoundFilePrompts& pr
 }
 
 void refresh_sound_files(const Addresses& addresses, const SoundFilePrompts& prompts) {
-  HttpFetch(addresses.update_server + "//briskletnew/assets");  // a notice; the answer is not used
+  HttpFetch(addresses.update_server + server_path::sound_files_notice);  // a notice; the answer is not used
   EnsureFolderPath(asset_index_file("legacy").parent_path());
   fetch_index(addresses, prompts);
   const std::vector<AssetObject> missing = place_local_assets(read_asset_index(asset_index_file("legacy")).objects);

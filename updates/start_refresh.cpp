@@ -5,6 +5,7 @@
 #include "base/dir_layout.h"
 #include "downloads/http_fetch.h"
 #include "updates/refresh_address.h"
+#include "updates/server_paths.h"
 #include "updates/signed_archive.h"
 
 namespace brisklet {
@@ -12,22 +13,35 @@ namespace {
 
 struct StartRefresh {
   Path (*folder)();      // its existence is the only test
-  const char* question;  // after UpdateServerBase; the doubled slash is what the server expects
+  const char* question;  // after UpdateServerBase
   const char* fallback;  // after MirrorBase
   const char* name;      // shown in the Download window
   const char* subtree;   // the archive's entries below it are unpacked, no others
 };
 
-constexpr StartRefresh natives{natives_dir, "//briskletnew/natives", "/svn/trunk/natives.zip", "更新natives",
+constexpr StartRefresh natives{natives_dir, server_path::natives_question, server_path::mirror_natives, "更新natives",
                                ".minecraft/natives"};
-constexpr StartRefresh skins{skin_dir, "//briskletnew/bgskin", "/svn/trunk/bgskin.zip", "更新皮肤", "bgskin"};
+constexpr StartRefresh skins{skin_dir, server_path::skins_question, server_path::mirror_skins, "更新皮肤", "bgskin"};
 
-void run_refresh(const StartRefresh& refresh, const Addresses& addresses, const std::string& release_key_hex,
+// Whether a server answers for the archive at all: only the status of its
+// answer is read, the body is cut after the first bytes.
+bool answers_for(const std::string& url) {
+  std::string headers;
+  HttpOptions options;
+  options.response_headers = &headers;
+  options.limits.max_bytes = 1;
+  HttpFetchBytes(url, options);
+  const size_t status = headers.find(' ');
+  return headers.starts_with("HTTP/") && status != std::string::npos && headers.compare(status + 1, 1, "2") == 0;
+}
+
+bool run_refresh(const StartRefresh& refresh, const Addresses& addresses, const std::string& release_key_hex,
                  const StartRefreshPrompts& prompts) {
   std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(refresh.folder(), ec))) return;
+  if (std::filesystem::exists(std::filesystem::symlink_status(refresh.folder(), ec))) return true;
   const ArchiveSource source =
       archive_source(HttpFetch(addresses.update_server + refresh.question), addresses.mirror + refresh.fallback);
+  if (source.from_mirror && !answers_for(source.url)) return false;
   // The Download window stays to say so when the archive's signature does not hold.
   std::optional<std::string> archive;
   DownloadRequest request{refresh.name, source.url, temp_download_file()};
@@ -42,18 +56,24 @@ void run_refresh(const StartRefresh& refresh, const Addresses& addresses, const 
   std::filesystem::remove(temp_download_file(), ec);
   // The archive's entries carry their folder (.minecraft/natives/…, bgskin/…).
   if (archive) unpack_below(run_directory(), *archive, refresh.subtree);
+  return true;
 }
 
 }  // namespace
 
-void run_natives_refresh(const Addresses& addresses, const std::string& release_key_hex,
+bool run_natives_refresh(const Addresses& addresses, const std::string& release_key_hex,
                          const StartRefreshPrompts& prompts) {
-  run_refresh(natives, addresses, release_key_hex, prompts);
+  return run_refresh(natives, addresses, release_key_hex, prompts);
 }
 
-void run_skins_refresh(const Addresses& addresses, const std::string& release_key_hex,
+bool run_skins_refresh(const Addresses& addresses, const std::string& release_key_hex,
                        const StartRefreshPrompts& prompts) {
-  run_refresh(skins, addresses, release_key_hex, prompts);
+  return run_refresh(skins, addresses, release_key_hex, prompts);
+}
+
+std::string servers_down_text(const Addresses& addresses) {
+  return "无法连接更新服务器 " + addresses.update_server + " 和镜像服务器 " + addresses.mirror +
+         "，这次启动不更新natives和背景图片。";
 }
 
 }  // namespace brisklet

@@ -5,6 +5,8 @@
 // fetching one ZIP archive and unpacking it into the run directory, only
 // below that folder, once its signature holds (updates/signed_archive.h).
 // Each returns once its fetch has returned. Any thread its prompts allow.
+// When both the update server and its mirror are down, no Download window
+// opens to fail: the caller is told instead.
 #include <functional>
 #include <string>
 
@@ -22,9 +24,15 @@ struct StartRefreshPrompts {
 };
 
 // `release_key_hex`: the public key the archive's signature must hold under.
-void run_natives_refresh(const Addresses& addresses, const std::string& release_key_hex,
+// False when neither server answered (the update server gave no address and
+// the mirror does not answer for the archive): then no window was opened and
+// nothing was fetched, so that the caller can say so once for both servers.
+bool run_natives_refresh(const Addresses& addresses, const std::string& release_key_hex,
                          const StartRefreshPrompts& prompts);
-void run_skins_refresh(const Addresses& addresses, const std::string& release_key_hex,
+bool run_skins_refresh(const Addresses& addresses, const std::string& release_key_hex,
                        const StartRefreshPrompts& prompts);
+
+// What the player is told when neither server answered: both addresses.
+std::string servers_down_text(const Addresses& addresses);
 
 }  // namespace brisklet

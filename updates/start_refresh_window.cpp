@@ -15,12 +15,20 @@ StartRefreshPrompts prompts_for(tk::WindowId main_window) {
 
 }  // namespace
 
-void refresh_natives(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
-  run_natives_refresh(addresses, release_key_hex, prompts_for(main_window));
+bool refresh_natives(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
+  return run_natives_refresh(addresses, release_key_hex, prompts_for(main_window));
 }
 
-void refresh_skins(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
-  run_skins_refresh(addresses, release_key_hex, prompts_for(main_window));
+bool refresh_skins(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex) {
+  return run_skins_refresh(addresses, release_key_hex, prompts_for(main_window));
+}
+
+void tell_servers_down(tk::WindowId main_window, const Addresses& addresses) {
+  tk::MessageBoxSpec box;
+  box.owner = main_window;
+  box.text = servers_down_text(addresses);
+  box.icon = tk::Icon::warning;
+  tk::message_box(box);
 }
 
 }  // namespace brisklet

@@ -8,8 +8,12 @@
 
 namespace brisklet {
 
-// `main_window` is disabled while the archive comes from the mirror.
-void refresh_natives(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex);
-void refresh_skins(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex);
+// `main_window` is disabled while the archive comes from the mirror. False
+// when neither server answered (no window was opened).
+bool refresh_natives(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex);
+bool refresh_skins(tk::WindowId main_window, const Addresses& addresses, const std::string& release_key_hex);
+
+// The one message, owned by the main window, that neither server answered.
+void tell_servers_down(tk::WindowId main_window, const Addresses& addresses);
 
 }  // namespace brisklet

@@ -26,17 +26,7 @@ case $1 in
   offer)
     served=$3 port=$4
     offer="$served/update/briskletnew"
-    staging=$(mktemp -d)
-    cp "$build/tools/demo/brisklet_next" "$staging/update.exe"
-    mkdir -p "$offer"
-    (cd "$staging" && python3 -m zipfile -c "$offer/Brisklet-5.23.zip" update.exe)
-    rm -r "$staging"
-    # The statement the launcher checks before it fetches the archive.
-    archive_sha256=$(sha256sum "$offer/Brisklet-5.23.zip" | cut -d' ' -f1)
-    printf 'format=brisklet-update-1\nversion=5.23\nmachine=%s\nsha256=%s\n' "$(uname -m)" "$archive_sha256" \
-      >"$offer/Brisklet-5.23.zip.statement"
-    openssl pkeyutl -sign -rawin -inkey "$key" -in "$offer/Brisklet-5.23.zip.statement" \
-      -out "$offer/Brisklet-5.23.zip.statement.sig"
+    bash "$(dirname "$0")/../server/release.sh" "$key" "$build/tools/demo/brisklet_next" 5.23 "$offer"
     printf 'latestversion5.23|http://127.0.0.1:%s/update/briskletnew/Brisklet-5.23.zip' "$port" >"$offer/checkversion"
     ;;
 esac

@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
 # Completes the demo data for installing games and the download centre:
 #   make_update_data.sh SERVED_FOLDER BASE_URL DEMO_GAME_JAR RUN_DIRECTORY
-# The update server's lists become GBK with CR LF line ends, as the server
-# writes them, naming this server's address; the packages and the vendor's
+# The update server's lists are written from lists.txt as the server writes
+# them, naming this server's address; the packages and the vendor's
 # version files are made around the demo game; the download centre's two
 # pictures go into the run directory, where the launcher reads them.
 set -euo pipefail
 served=$1 base=$2 jar=$3 run=$4
 
-for list in gameupdate forgeupdate foupdate repack retexture; do
-  file="$served/update/briskletnew/$list.ini"
-  sed -e "s|{BASE}|$base|g" -e 's/$/\r/' "$file" | iconv -f UTF-8 -t GB18030 > "$file.gbk"
-  mv "$file.gbk" "$file"
-done
+python3 "$(dirname "$0")/../server/write_lists.py" "$served/lists.txt" "$served/update/briskletnew" BASE="$base"
 
 python3 - "$served" "$jar" <<'PY'
 import json, os, sys, zipfile

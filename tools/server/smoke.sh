@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# The update server for real: nginx on 127.0.0.1 serving a tree that build.sh
+# makes from stand-ins, and a launcher built with its bases pointing there,
+# driven through a first start under Xvfb with openbox as a player would
+# (xdotool). Each step is checked from files and photographed into
+# build-smoke/screenshots/. Then again with the update server stopped and the
+# mirror answering, and with both stopped. Fails at the first step that fails.
+#   tools/server/smoke.sh   (installs what is missing first; needs no root when nothing is)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+bash tools/setup.sh
+build="$root/build-smoke"
+port=${SMOKE_PORT:-18431}
+update_port=$port mirror_port=$((port + 1)) centre_port=$((port + 2))
+work=$(mktemp -d)
+chmod 755 "$work"  # nginx's workers run as another user when it is started as root
+shots="$build/screenshots"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for server in update mirror centre; do
+    [ -f "$work/nginx-$server/nginx.pid" ] && kill "$(cat "$work/nginx-$server/nginx.pid")" 2>/dev/null || true
+  done
+  if [ "$failed" = 0 ]; then rm -rf "$work"; else echo "smoke: the servers' logs and run folders are kept in $work" >&2; fi
+}
+failed=0
+trap cleanup EXIT
+
+step=0
+fail() {
+  failed=1
+  echo "smoke: FAILED at step $step: $*" >&2
+  shoot "failed"
+  exit 1
+}
+shoot() {  # a screenshot named after the step
+  import -window root "$shots/$(printf %02d "$step")-$1.png" 2>/dev/null || true
+}
+begin() {
+  step=$((step + 1))
+  echo "smoke: step $step: $*"
+}
+# Waits (up to 60 s, for a slow machine) until the command succeeds.
+wait_for() {
+  for _ in $(seq 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
+  return 1
+}
+window_named() { xdotool search --onlyvisible --name "^$1\$" | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+click() {  # click WINDOW_TITLE X Y: a click inside the window at its own coordinates
+  local id
+  id=$(window_named "$1")
+  [ -n "$id" ] || fail "no window \"$1\" to click"
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  xdotool mousemove --window "$id" "$2" "$3" click 1
+}
+press_in() {  # press_in WINDOW_TITLE KEY
+  local id
+  id=$(window_named "$1")
+  [ -n "$id" ] || fail "no window \"$1\""
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  xdotool key "$2"
+}
+
+# --- The launcher, its later build and the demo game ------------------------
+key_hex=$(bash tools/demo/demo_update.sh key "$build")
+cmake -S . -B "$build" -G Ninja -DBRISKLET_UPDATE_PUBLIC_KEY="$key_hex" \
+  -DBRISKLET_UPDATE_BASE="http://127.0.0.1:$update_port" -DBRISKLET_MIRROR_BASE="http://127.0.0.1:$mirror_port" \
+  -DBRISKLET_DOWNLOAD_CENTRE_BASE="http://127.0.0.1:$centre_port" >/dev/null
+cmake --build "$build" --target brisklet brisklet_next brisklet_webview demo_game
+rm -rf "$shots"
+mkdir -p "$shots"
+
+# --- The tree, from stand-ins ------------------------------------------------
+python3 - "$work/stand-ins" "$build/tools/demo/demo-game.jar" "$root/tools/demo/Demo.json" <<'PY'
+import json, os, sys, zipfile
+out, jar, demo = sys.argv[1], open(sys.argv[2], "rb").read(), json.load(open(sys.argv[3]))
+os.makedirs(out + "/jars"); os.makedirs(out + "/packages")
+def archive(file, entries):
+    with zipfile.ZipFile(file, "w") as z:
+        for name, data in entries.items(): z.writestr(name, data)
+archive(out + "/jars/lwjgl-platform-2.9.1-natives-linux.jar",
+        {"liblwjgl64.so": "stand-in", "libopenal64.so": "stand-in", "META-INF/MANIFEST.MF": "x"})
+archive(out + "/jars/jinput-platform-2.0.5-natives-linux.jar", {"libjinput-linux64.so": "stand-in"})
+name = "烟测整合1.6.4"
+archive(out + "/packages/smoke.zip", {f".minecraft/versions/{name}/{name}.json": json.dumps(dict(demo, id=name)),
+                                      f".minecraft/versions/{name}/{name}.jar": jar})
+PY
+cat >"$work/stand-ins/lists.txt" <<'EOF'
+[gameupdate]
+1.6.4|烟测整合|装好后是版本“烟测整合1.6.4”|{UPDATE}/packages/smoke.zip
+[forgeupdate]
+1.7.10|烟测Forge|Forge 目录里的一项|{UPDATE}/packages/smoke.zip
+[foupdate]
+1.8.9|烟测OptiFine|Forge+OptiFine 目录里的一项|{UPDATE}/packages/smoke.zip
+[repack]
+烟测整合包|{UPDATE}/packages/smoke.html|{UPDATE}/packages/smoke.zip
+[retexture]
+烟测材质包|{UPDATE}/packages/smoke.html|{UPDATE}/packages/smoke.zip
+EOF
+tree="$work/tree"
+bash tools/server/build.sh "$tree" --key "$build/demo-update-key.pem" --natives-jars "$work/stand-ins/jars" \
+  --lists "$work/stand-ins/lists.txt" --packages "$work/stand-ins/packages" \
+  --release "$build/tools/demo/brisklet_next" --version 5.23 \
+  --update-base "http://127.0.0.1:$update_port" --mirror-base "http://127.0.0.1:$mirror_port" >/dev/null
+
+# --- nginx, one per server, as this user --------------------------------------
+start_nginx() {  # start_nginx NAME PORT
+  local prefix="$work/nginx-$1"
+  mkdir -p "$prefix/logs" "$prefix/temp"
+  sed -e "s|listen 80;|listen 127.0.0.1:$2;|" -e "s|root /srv/brisklet/update;|root $tree/$1;|" \
+    tools/server/nginx.conf >"$prefix/nginx.conf"
+  nginx -p "$prefix" -c "$prefix/nginx.conf" -e "$prefix/logs/error.log"
+  wait_for curl -s "http://127.0.0.1:$2/" -o /dev/null || fail "nginx for $1 did not start"
+}
+stop_nginx() {
+  kill "$(cat "$work/nginx-$1/nginx.pid")"
+  wait_for bash -c "! curl -s http://127.0.0.1:$2/ -o /dev/null" || fail "nginx for $1 did not stop"
+}
+requests_for() {  # requests_for SERVER PATH: how many 200 answers the access log shows
+  grep -cF "\"GET $2 HTTP/1.1\" 200" "$work/nginx-$1/logs/access.log" || true
+}
+asked() {  # asked SERVER PATH: whether the server answered the path with 200
+  [ "$(requests_for "$1" "$2")" -ge 1 ]
+}
+start_nginx update "$update_port"
+start_nginx mirror "$mirror_port"
+start_nginx centre "$centre_port"
+
+# --- A display with a window manager ------------------------------------------
+source tools/xvfb.sh
+start_xvfb
+pids+=("$xvfb")
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+# A fresh run directory holding the launcher; the first start begins.
+start_launcher() {
+  run="$work/run-$1"
+  mkdir -p "$run"
+  cp "$build/brisklet" "$build/libbrisklet_webview.so" "$run/"
+  (cd "$run" && exec ./brisklet >"$run/launcher.log" 2>&1) &
+  launcher=$!
+  pids+=("$launcher")
+}
+first_run_settings() {
+  wait_for has_window "设置" || fail "the first-run window did not ask for the settings"
+  shoot first-run-asks
+  press_in "设置" Return
+  wait_for has_window "第一次进入游戏" || fail "no first-run window"
+  click "第一次进入游戏" 140 47
+  xdotool type --delay 20 "Smoker"
+  shoot first-run-window
+  click "第一次进入游戏" 332 142
+  wait_for grep -q "Smoker" "$run/brisklet.cfg" || fail "the first-run answers were not saved"
+}
+sound_files_question() {
+  wait_for has_window "资源检查" || fail "no sound-file question"
+  shoot sound-file-question
+  press_in "资源检查" Escape  # "不更新"
+  wait_for test -d "$run/.minecraft/assets" || fail "declining the sound files did not make the assets folder"
+}
+main_window_shown() {
+  wait_for has_window "Brisklet" || fail "no main window"
+}
+close_active() {
+  xdotool key alt+F4
+}
+
+# --- Both servers up -----------------------------------------------------------
+begin "first start: the first-run window"
+start_launcher served
+first_run_settings
+
+begin "natives and background pictures fetched from the update server and unpacked"
+wait_for test -f "$run/.minecraft/natives/liblwjgl64.so" || fail "no natives"
+wait_for test -f "$run/bgskin/3.jpg" || fail "no background pictures"
+[ -f "$run/.minecraft/natives/libjinput-linux64.so" ] && [ ! -e "$run/.minecraft/natives/MANIFEST.MF" ] ||
+  fail "the natives are not the jars' libraries"
+asked update /archives/natives.zip.sig && asked update /archives/bgskin.zip ||
+  fail "the archives did not come from the update server"
+
+begin "the sound-file question"
+sound_files_question
+
+begin "a newer signed build offered and handed over"
+wait_for has_window "资源检查" || fail "no update offer"
+shoot update-offer
+press_in "资源检查" Return  # "立即更新"
+wait_for cmp -s "$run/brisklet" "$build/tools/demo/brisklet_next" || fail "the new build was not put in place"
+kill -0 "$launcher" 2>/dev/null || fail "the new build did not start in place of the old one"
+main_window_shown
+shoot main-window-after-update
+asked update /briskletnew/Brisklet-5.23.zip || fail "the build did not come from the update server"
+
+begin "\"更新游戏\" lists each catalogue and installs one package"
+click "Brisklet" 640 327
+wait_for has_window "更新游戏" || fail "no update window"
+wait_for asked update /briskletnew/gameupdate.ini || fail "the simple catalogue was not asked for"
+sleep 1
+shoot catalogue-simple
+click "更新游戏" 230 417  # Forge
+wait_for asked update /briskletnew/forgeupdate.ini || fail "the Forge catalogue was not asked for"
+sleep 1
+shoot catalogue-forge
+click "更新游戏" 335 417  # Forge+OptiFine
+wait_for asked update /briskletnew/foupdate.ini || fail "the Forge+OptiFine catalogue was not asked for"
+sleep 1
+shoot catalogue-forge-optifine
+click "更新游戏" 60 417  # 简单整合
+sleep 1
+click "更新游戏" 100 60  # its first row
+click "更新游戏" 625 419  # install
+version="$run/.minecraft/versions/烟测整合1.6.4/烟测整合1.6.4.json"
+wait_for test -f "$version" || fail "the package was not installed"
+asked update /packages/smoke.zip.sig || fail "the package's signature was not asked for"
+sleep 1
+shoot package-installed
+xdotool windowactivate --sync "$(window_named "更新游戏")" 2>/dev/null || true
+close_active
+wait_for bash -c "! xdotool search --onlyvisible --name '^更新游戏\$'" || fail "the update window did not close"
+
+begin "\"下载中心\" shows the page and the lists"
+click "Brisklet" 640 287
+wait_for asked centre '/m/?post=2' || fail "the download centre's page was not asked for"
+wait_for asked update /briskletnew/repack.ini || fail "the download list was not asked for"
+sleep 3
+shoot download-centre
+close_active
+kill "$launcher"
+
+# --- The update server stopped: the mirror answers ------------------------------
+stop_nginx update "$update_port"
+
+begin "update server stopped: first start"
+start_launcher mirror
+first_run_settings
+
+begin "update server stopped: natives and pictures from the mirror"
+wait_for test -f "$run/.minecraft/natives/liblwjgl64.so" || fail "no natives from the mirror"
+wait_for test -f "$run/bgskin/3.jpg" || fail "no background pictures from the mirror"
+asked mirror /svn/trunk/natives.zip || fail "the natives did not come from the mirror"
+
+begin "update server stopped: the sound-file question"
+sound_files_question
+
+begin "update server stopped: the mirror offers the build"
+wait_for has_window "资源检查" || fail "no update offer from the mirror"
+shoot update-offer-from-mirror
+asked mirror /svn/trunk/checkversion || fail "the mirror was not asked for the build"
+press_in "资源检查" Escape  # "稍后更新"
+main_window_shown
+shoot main-window-from-mirror
+kill "$launcher"
+
+# --- Both stopped: one message, then the main window ------------------------------
+stop_nginx mirror "$mirror_port"
+
+begin "both servers stopped: one message naming both"
+start_launcher down
+first_run_settings
+wait_for has_window "提示：" || fail "no message that both servers are down"
+shoot servers-down
+! has_window "更新资源" || fail "a Download window opened although both servers are down"
+press_in "提示：" Return
+sound_files_question
+main_window_shown
+[ ! -e "$run/.minecraft/natives" ] && [ ! -e "$run/bgskin" ] || fail "something was unpacked with both servers down"
+shoot main-window-servers-down
+kill "$launcher"
+
+echo "smoke: all $step steps passed; screenshots in $shots"
