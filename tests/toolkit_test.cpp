@@ -83,6 +83,40 @@ TEST_F(Toolkit, AWindowClosedWhileItOpensShrinksAwayAndItsRunReturns) {
   EXPECT_FALSE(window_exists(w));
 }
 
+TEST_F(Toolkit, WhenOpenedWaitsForTheOpeningAnimationAndNeverRunsForAWindowGoneFirst) {
+  driver::enable_animations();
+  WindowId w = create_window(0, "opening", 300, 200);
+  show_window(w);
+  bool opened = false;
+  when_opened(w, [&] {
+    opened = true;
+    // The window stands at its full size, not a frame of its growing.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->windowTitle() == "opening") {
+        EXPECT_EQ(window->size(), QSize(300, 200));
+      }
+    }
+  });
+  driver::process_events(20);
+  EXPECT_FALSE(opened);  // the opening plays for longer
+  pump_until([&] { return opened; });
+  bool again = false;
+  when_opened(w, [&] { again = true; });  // already open: from the event loop
+  EXPECT_FALSE(again);
+  pump_until([&] { return again; });
+
+  WindowId hasty = create_window(0, "hasty", 300, 200);
+  show_window(hasty);
+  bool ran = false;
+  when_opened(hasty, [&] { ran = true; });
+  post([hasty] { close_window(hasty); });
+  run_window(hasty);
+  driver::process_events(300);
+  driver::disable_animations();
+  EXPECT_FALSE(ran);
+  close_window(w);
+}
+
 TEST_F(Toolkit, AHookThatHandlesTheCloseKeepsTheWindowOpen) {
   WindowId w = create_window(0, "keep");
   bool allow = false;
