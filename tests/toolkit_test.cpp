@@ -440,6 +440,27 @@ TEST_F(Toolkit, BackgroundPicturesDecodeWhateverTheirFormat) {
   }
 }
 
+TEST_F(Toolkit, ANewBackgroundReplacesTheOneAlreadyShown) {
+  auto solid = [](QColor colour) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data().toStdString();
+  };
+  QTemporaryDir dir;
+  const std::string shot = dir.filePath("shot.png").toStdString();
+  WindowId w = create_window(0, "picture", 40, 30);
+  for (QColor colour : {QColor(200, 40, 60), QColor(30, 60, 220)}) {
+    attach_frame(w, solid(colour), 0xFF000000, 0);
+    show_window(w, 0);
+    ASSERT_TRUE(driver::save_screenshot(w, shot));
+    EXPECT_EQ(QImage(QString::fromStdString(shot)).pixelColor(20, 15), colour);
+  }
+  close_window(w);
+}
+
 namespace {
 
 // Counts the paints of one control's widget.
