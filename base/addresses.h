@@ -12,6 +12,7 @@ inline constexpr const char* vendor_download = "https://s3.amazonaws.com";
 inline constexpr const char* vendor_meta = "https://piston-meta.mojang.com";
 inline constexpr const char* asset_objects = "https://resources.download.minecraft.net";
 inline constexpr const char* libraries = "https://libraries.minecraft.net";
+inline constexpr const char* vendor_files = "https://piston-data.mojang.com";
 inline constexpr const char* auth_server = "https://authserver.mojang.com";
 inline constexpr const char* download_centre = "https://www.brisklet.net";
 inline constexpr const char* home_page = "https://www.brisklet.net/";
@@ -31,9 +32,12 @@ struct Addresses {
   std::string home_page;             // HomePageUrl
   std::string manual_download_page;  // ManualDownloadPageUrl
   std::string donation_page;         // DonationPageUrl
+  std::string vendor_files;          // the vendor's file host: game jars, Java runtime files
+  std::string download_mirror;       // the mirror of the vendor's hosts, for the download source "镜像"
 };
 
-// Every address on one server: base + "/update", "/mirror", "/vendor", "/meta", … —
+// Every address on one server: base + "/update", "/mirror", "/vendor", "/meta", …,
+// "/data", "/download-mirror" —
 // what tests and the demo build use to reach a server on 127.0.0.1.
 Addresses addresses_on(const std::string& base);
 

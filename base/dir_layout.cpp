@@ -37,5 +37,9 @@ Path asset_index_done_marker(const std::string& id) { return assets_dir() / "ind
 Path asset_digest_stamps(const std::string& id) { return assets_dir() / "indexes" / (id + ".stamps"); }
 Path virtual_assets_dir(const std::string& id) { return assets_dir() / "virtual" / id; }
 Path log_config_file(const std::string& id) { return assets_dir() / "log_configs" / id; }
+Path runtimes_dir() { return game_dir() / "runtime"; }
+Path runtime_dir(const std::string& component) { return runtimes_dir() / component; }
+Path runtime_marker(const std::string& component) { return runtimes_dir() / (component + ".version"); }
+Path runtime_lzma_dir(const std::string& component) { return runtimes_dir() / (component + ".lzma"); }
 
 }  // namespace brisklet

@@ -47,4 +47,10 @@ Path asset_digest_stamps(const std::string& id);      // assets/indexes/{id}.sta
 Path virtual_assets_dir(const std::string& id);       // assets/virtual/{id}
 Path log_config_file(const std::string& id);          // assets/log_configs/{id}
 
+// Java runtimes downloaded from the vendor, one folder per component.
+Path runtimes_dir();                                  // .minecraft/runtime
+Path runtime_dir(const std::string& component);       // runtime/{component}
+Path runtime_marker(const std::string& component);    // runtime/{component}.version: written once complete
+Path runtime_lzma_dir(const std::string& component);  // runtime/{component}.lzma: compressed forms on their way
+
 }  // namespace brisklet

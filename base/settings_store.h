@@ -24,9 +24,12 @@ inline constexpr Key player_name{"游戏名字", ""};
 inline constexpr Key java_path{"java路径", ""};
 inline constexpr Key max_memory_mb{"最大内存", "1024"};
 inline constexpr Key official_login{"正版登录", "假"};
+inline constexpr Key download_source{"下载源", "官方"};
 
 inline constexpr std::string_view random_skin = "随机皮肤";
 inline constexpr std::string_view default_skin = "默认皮肤";
+inline constexpr std::string_view vendor_source = "官方";
+inline constexpr std::string_view mirror_source = "镜像";
 
 // The value of `key`, or `fallback` when the file, the section or the key is
 // missing. A key present with an empty value reads as "".

@@ -25,6 +25,7 @@ const std::vector<std::string> request_lines = {"Accept: */*", "Accept-Language:
 struct Job {
   const BatchItem* item = nullptr;
   int tries_left = extra_tries;
+  bool on_fallback = false;
   CurlEasy easy;
   CurlList headers;
   Path temp;
@@ -56,7 +57,7 @@ bool try_begin(Job& job, CURLM* multi) {
   if (temp.fd < 0) return false;
   // A file with no digest to meet is not hashed: SHA-1 is a good part of a batch's CPU.
   job.digest = job.item->sha1s.empty() ? nullptr : new_sha1_digest();
-  job.easy = new_request(job.item->url);
+  job.easy = new_request(job.on_fallback ? job.item->fallback_url : job.item->url);
   if (!job.easy) return false;
   job.headers = header_list(request_lines);
   CURL* c = job.easy.get();
@@ -112,7 +113,11 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   const bool limited = job.sink.too_big || job.watch.too_slow || code == CURLE_FILESIZE_EXCEEDED;
   const bool broken = !limited && code != CURLE_OK && code != CURLE_WRITE_ERROR && (status == 0 || status / 100 == 2);
   const bool transient = status >= 500 || broken;
-  return transient && job.tries_left-- > 0 ? Verdict::retry : Verdict::failed;
+  if (transient && job.tries_left-- > 0) return Verdict::retry;
+  if (job.on_fallback || job.item->fallback_url.empty()) return Verdict::failed;
+  job.on_fallback = true;  // the other source may have what this one lacks, or the right bytes
+  job.tries_left = extra_tries;
+  return Verdict::retry;
 }
 
 // An item with copies failed for each of their names.
@@ -158,6 +163,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
       }
       job->item = &items[next++];
       job->tries_left = extra_tries;
+      job->on_fallback = false;
       job->events = &events;
       job->limits = &limits;
       if (events.started) events.started(*job->item);

@@ -4,7 +4,8 @@
 // is complete (2xx, the whole body, and one of its known SHA-1 digests when
 // any are given); a failed file leaves nothing at its place. The files in
 // place are on disk (one syncfs) before run_batch returns. Connection
-// errors and 5xx answers are tried again twice. Memory stays flat whatever
+// errors and 5xx answers are tried again twice; a file that still fails is
+// then tried at its fallback address, if it has one. Memory stays flat whatever
 // the number of files.
 #include <atomic>
 #include <cstdint>
@@ -32,6 +33,9 @@ struct BatchItem {
   // (the by-name copies of a sound object). A failed item lists these names
   // in place of its own.
   std::vector<std::pair<std::string, Path>> copies = {};
+  // The other source's address, tried (with its own retries) when `url`
+  // fails; "" for none.
+  std::string fallback_url = {};
 };
 
 // Per file. The transfers share the line, so the speed floor is a quarter of

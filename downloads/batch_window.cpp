@@ -13,6 +13,7 @@
 #include "downloads/asset_items.h"
 #include "downloads/batch_engine.h"
 #include "downloads/download_progress.h"
+#include "downloads/item_sources.h"
 
 namespace brisklet {
 namespace {
@@ -110,6 +111,7 @@ void BatchDownload(tk::WindowId owner, const DownloadList& list, const Path& roo
   std::error_code ec;
   std::filesystem::create_directories(root, ec);
   std::vector<BatchItem> items = items_of(list, root, kind);
+  give_sources(items, chosen_download_source(), addresses);
   std::thread(run_worker, b, std::move(items), kind, addresses).detach();
   tk::run_window(b.window);
 }

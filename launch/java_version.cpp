@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "launch/java_runtime.h"
 #include "platform/file_io.h"
 #include "platform/java_detection.h"
 
@@ -89,16 +90,31 @@ int java_major_version(const std::string& java_path) {
 
 std::optional<JavaOffer> java_for(int required) {
   std::optional<JavaOffer> best;
-  for (const std::string& java : installed_javas()) {
+  std::vector<std::string> javas = installed_javas();
+  for (std::string& java : downloaded_javas()) javas.push_back(std::move(java));
+  for (const std::string& java : javas) {
     const int major = java_major_version(java);
     if (major >= required && (!best || major < best->major)) best = JavaOffer{java, major};
   }
   return best;
 }
 
+namespace {
+
+std::string needs_text(int required, int found) {
+  return "此游戏版本需要Java " + std::to_string(required) + "或更新的版本,当前设置的Java版本为" +
+         std::to_string(found) + "。";
+}
+
+}  // namespace
+
+std::string java_download_text(int required, int found) {
+  const std::string name = "Java " + std::to_string(required);
+  return needs_text(required, found) + "\r\n本机没有找到" + name + ",是否下载" + name + "?";
+}
+
 std::string java_too_old_text(int required, int found, const std::optional<JavaOffer>& offer) {
-  std::string text = "此游戏版本需要Java " + std::to_string(required) + "或更新的版本,当前设置的Java版本为" +
-                     std::to_string(found) + "。";
+  std::string text = needs_text(required, found);
   if (!offer) return text + "\r\n请安装Java " + std::to_string(required) + "后在设置中选择它。";
   return text + "\r\n已找到Java " + std::to_string(offer->major) + ":" + offer->path + "\r\n是否改用它启动游戏?";
 }

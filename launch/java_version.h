@@ -20,11 +20,16 @@ struct JavaOffer {
   int major = 0;
 };
 
-// The installed Java closest to `required` that is at least that new.
+// The installed or downloaded Java closest to `required` that is at least
+// that new.
 std::optional<JavaOffer> java_for(int required);
 
 // The message box text when the set Java (of version `found`) is older than
 // the version needs; it names the offer when there is one.
 std::string java_too_old_text(int required, int found, const std::optional<JavaOffer>& offer);
+
+// The question whether to download the Java the version needs, when no Java
+// here is new enough.
+std::string java_download_text(int required, int found);
 
 }  // namespace brisklet

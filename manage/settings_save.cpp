@@ -14,6 +14,7 @@ SaveResult save_settings(const SettingsForm& form) {
   settings::write(settings::max_memory_mb, form.max_memory_mb);
   settings::write(settings::background_mode, form.default_skin ? settings::default_skin : settings::random_skin);
   settings::write(settings::official_login, form.official_login ? settings::yes : settings::no);
+  settings::write(settings::download_source, form.mirror_source ? settings::mirror_source : settings::vendor_source);
   return SaveResult::saved;
 }
 

@@ -12,6 +12,7 @@ struct SettingsForm {
   std::string java_path;
   std::string max_memory_mb;  // as typed, not checked
   bool default_skin = false;  // else the random skin
+  bool mirror_source = false;  // download from the mirror, else from the vendor
 };
 
 // login_not_stored: no keyring could be reached (or the login file not written).
@@ -20,7 +21,7 @@ enum class SaveResult { saved, login_not_stored };
 // With official login the account is stored first (password in the keyring
 // only); when that fails nothing at all is written. Then, in this order:
 // player_name (only without official login), java_path, max_memory_mb,
-// background_mode and official_login. The login file is left alone when
+// background_mode, official_login and download_source. The login file is left alone when
 // official login is off.
 SaveResult save_settings(const SettingsForm& form);
 

@@ -23,6 +23,7 @@ struct SettingsWindow {
   tk::WindowId window = 0;
   tk::ControlId name_label = 0, name_box = 0, password_box = 0, login_box = 0;
   tk::ControlId memory_box = 0, random_skin = 0, default_skin = 0, java_box = 0, browse = 0;
+  tk::ControlId vendor_source = 0, mirror_source = 0;
   tk::ControlId version_list = 0, shared_dir = 0, own_dir = 0, rename = 0;
   tk::ControlId donation = 0, login_test = 0, delete_login = 0, delete_version = 0, save = 0;
 };
@@ -70,6 +71,10 @@ void build(SettingsWindow& s, tk::WindowId owner) {
 
   s.java_box = tk::add_edit(w, {95, 135, 220, 24}, "");
   s.browse = tk::add_button(w, {330, 133, 50, 28}, "浏览");
+
+  tk::add_label(w, {32, 172, 64, 24}, "下载源", black);
+  s.vendor_source = tk::add_radio_button(w, {95, 172, 70, 24}, std::string(settings::vendor_source), 0, yahei);
+  s.mirror_source = tk::add_radio_button(w, {170, 172, 70, 24}, std::string(settings::mirror_source), 0, yahei);
 
   tk::show_window(w, 7);
   tk::set_close_animation(w, 7);
@@ -191,7 +196,8 @@ void on_rename(const SettingsWindow& s) {
 
 void on_save(const SettingsWindow& s) {
   const SettingsForm form{tk::text(s.name_box), tk::text(s.password_box), tk::is_checked(s.login_box),
-                          tk::text(s.java_box), tk::text(s.memory_box),   tk::is_checked(s.default_skin)};
+                          tk::text(s.java_box), tk::text(s.memory_box),   tk::is_checked(s.default_skin),
+                          tk::is_checked(s.mirror_source)};
   if (save_settings(form) == SaveResult::login_not_stored)
     return tell(s.window, "设置", "没有可用的密钥环,正版帐号无法保存,设置没有改变");
   tk::close_window(s.window);
@@ -206,6 +212,11 @@ void choose_skin(const SettingsWindow& s, bool default_skin) {
   // The two choices sit directly in the window: this pair excludes itself.
   tk::set_checked(s.default_skin, default_skin);
   tk::set_checked(s.random_skin, !default_skin);
+}
+
+void choose_source(const SettingsWindow& s, bool mirror) {
+  tk::set_checked(s.mirror_source, mirror);
+  tk::set_checked(s.vendor_source, !mirror);
 }
 
 void on_click(const SettingsWindow& s, tk::ControlId c) {
@@ -227,6 +238,8 @@ void on_click(const SettingsWindow& s, tk::ControlId c) {
     on_delete_login(s);
   else if (c == s.random_skin || c == s.default_skin)
     choose_skin(s, c == s.default_skin);
+  else if (c == s.vendor_source || c == s.mirror_source)
+    choose_source(s, c == s.mirror_source);
 }
 
 void fill_settings(const SettingsWindow& s) {
@@ -236,6 +249,7 @@ void fill_settings(const SettingsWindow& s) {
   tk::set_change_handler(s.version_list, [&s](int) { update_directory_choice(s); });
 
   choose_skin(s, settings::read(settings::background_mode) != settings::random_skin);
+  choose_source(s, settings::read(settings::download_source) == settings::mirror_source);
 
   if (!settings::read_truth(settings::official_login)) return;
   if (auto account = read_login_file()) {

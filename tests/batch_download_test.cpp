@@ -86,6 +86,28 @@ TEST_F(BatchDownloadTest, GoodFilesLandAndBadOnesAreListed) {
   EXPECT_EQ(test::read_bytes(opened()), addresses.manual_download_page);
 }
 
+// In mirror mode a library comes from the mirror's room for the library host,
+// and from the vendor only when the mirror lacks it.
+TEST_F(BatchDownloadTest, MirrorModeAsksTheMirrorFirstAndTheVendorForWhatItLacks) {
+  served.add("download-mirror/libraries/a/one.jar", content("a/one.jar"));
+  served.add("libraries/a/two.jar", content("a/two.jar"));
+  settings::write(settings::download_source, settings::mirror_source);
+  DownloadList list;
+  list.names = {"a/one.jar", "a/two.jar"};
+  list.urls = {addresses.libraries + "/", addresses.libraries + "/"};
+  list.sha1s = {{sha1_hex(content("a/one.jar"))}, {sha1_hex(content("a/two.jar"))}};
+
+  BatchDownload(0, list, root(), BatchKind::library, addresses);
+
+  for (const char* name : {"a/one.jar", "a/two.jar"}) EXPECT_EQ(test::read_bytes(root() / name), content(name));
+  std::vector<std::string> asked;
+  for (const auto& r : served.server.requests()) asked.push_back(r.target);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"/download-mirror/libraries/a/one.jar",
+                                             "/download-mirror/libraries/a/two.jar", "/libraries/a/two.jar"}));
+  EXPECT_TRUE(tk::driver::shown_message_boxes().empty());
+}
+
 TEST_F(BatchDownloadTest, FilesBeyondTheirSizeOrTooSlowFailWithoutRetries) {
   served.add("repo/short.txt", "twenty bytes of text");
   auto item = [&](const std::string& name, int64_t size) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/settings_store.h"
+
 #include "base/installed_versions.h"
 #include "downloads/transfer.h"
 #include "launch/modern_command.h"
@@ -121,6 +123,32 @@ TEST(OfficialList, TheCurrentListIsAskedFirstAndTheOldOneOnlyWhenItGivesNoVersio
     for (const auto& r : served.server.requests()) old_requests += r.target.ends_with("/versions.json");
     EXPECT_EQ(old_requests, c.old_asked ? 1 : 0) << c.what;
     EXPECT_EQ(served.server.requests().front().target, "/meta/mc/game/version_manifest_v2.json") << c.what;
+  }
+}
+
+// The current list comes from the download source chosen, else from the other.
+TEST(OfficialList, TheCurrentListComesFromTheChosenSourceThenTheOther) {
+  struct Case {
+    std::string_view source;
+    std::vector<std::string> served_at, asked;
+  };
+  const std::string vendor = "/meta/mc/game/version_manifest_v2.json", mirror = "/download-mirror" + vendor;
+  const std::vector<Case> cases = {
+      {settings::vendor_source, {vendor, mirror}, {vendor}},
+      {settings::mirror_source, {vendor, mirror}, {mirror}},
+      {settings::mirror_source, {vendor}, {mirror, vendor}},
+      {settings::vendor_source, {mirror}, {vendor, mirror}},
+  };
+  for (const Case& c : cases) {
+    test::ServedFolder served;
+    for (const std::string& at : c.served_at) served.add(at.substr(1), test::vendor_fixture(current_list_fixture));
+    ASSERT_NE(served.server.start(), 0);
+    settings::write(settings::download_source, c.source);
+    const auto list = load_official_versions(addresses_on(served.server.base_url()));
+    EXPECT_EQ(list ? list->size() : 0u, 652u) << c.source << " " << c.served_at.size();
+    std::vector<std::string> asked;
+    for (const auto& r : served.server.requests()) asked.push_back(r.target);
+    EXPECT_EQ(asked, c.asked) << c.source << " " << c.served_at.size();
   }
 }
 

@@ -27,7 +27,8 @@ constexpr const char* title = "游戏设置窗口";
 struct Controls {
   tk::WindowId window = 0;
   tk::ControlId name_label, name_box, password_box, login_box, memory_box, random_skin, default_skin, java_box, browse,
-      version_list, shared_dir, own_dir, rename, donation, login_test, delete_login, delete_version, save;
+      version_list, shared_dir, own_dir, rename, donation, login_test, delete_login, delete_version, save,
+      vendor_source, mirror_source;
 };
 
 tk::ControlId control_at(tk::WindowId w, tk::Rect r) {
@@ -58,7 +59,9 @@ Controls find_controls(tk::WindowId w) {
           at({200, 215, 100, 35}),
           at({310, 215, 100, 35}),
           at({460, 215, 100, 35}),
-          at({600, 215, 70, 35})};
+          at({600, 215, 70, 35}),
+          at({95, 172, 70, 24}),
+          at({170, 172, 70, 24})};
 }
 
 std::vector<std::string> items(tk::ControlId list) {
@@ -177,6 +180,9 @@ TEST_F(SettingsWindowTest, ControlsStandWhereTheTablesSay) {
       {{32, 135, 80, 24}, tk::ControlKind::label, "java路径"},
       {{95, 135, 220, 24}, tk::ControlKind::edit, ""},
       {{330, 133, 50, 28}, tk::ControlKind::button, "浏览"},
+      {{32, 172, 64, 24}, tk::ControlKind::label, "下载源"},
+      {{95, 172, 70, 24}, tk::ControlKind::radio_button, "官方"},
+      {{170, 172, 70, 24}, tk::ControlKind::radio_button, "镜像"},
       {{430, 50, 100, 25}, tk::ControlKind::label, "游戏列表"},
       {{490, 50, 180, 25}, tk::ControlKind::drop_down, "1.7.10"},
       {{430, 80, 250, 25}, tk::ControlKind::label, "游戏目录(Forge mods,材质包,存档的目录)"},
@@ -250,6 +256,28 @@ TEST_F(SettingsWindowTest, TheSkinChoiceFollowsTheStoredModeAndIsSaved) {
   });
 }
 
+// "官方" is the vendor, "镜像" the mirror; anything else stored shows the vendor.
+TEST_F(SettingsWindowTest, TheDownloadSourceFollowsTheStoredChoiceAndIsSaved) {
+  const std::tuple<const char*, bool, const char*> cases[] = {
+      {"官方", false, "官方"}, {"镜像", true, "镜像"}, {"别处", false, "官方"}};
+  for (const auto& [stored, mirror_selected, saved] : cases) {
+    settings::write(settings::download_source, stored);
+    open([&](const Controls& s) {
+      EXPECT_EQ(tk::is_checked(s.mirror_source), mirror_selected) << stored;
+      EXPECT_NE(tk::is_checked(s.vendor_source), mirror_selected) << stored;
+      tk::driver::click(s.save);
+    });
+    EXPECT_EQ(settings::read(settings::download_source), saved);
+  }
+  open([](const Controls& s) {
+    for (tk::ControlId c : {s.vendor_source, s.mirror_source, s.mirror_source}) tk::driver::click(c);
+    EXPECT_TRUE(tk::is_checked(s.mirror_source));
+    EXPECT_FALSE(tk::is_checked(s.vendor_source));
+    tk::driver::click(s.save);
+  });
+  EXPECT_EQ(settings::read(settings::download_source), "镜像");
+}
+
 TEST_F(SettingsWindowTest, SavingWithoutLoginWritesTheKeysInOrderAndKeepsTheLoginFile) {
   write_base64_login("me@example.com", "cGFzcw==");
   const std::string login_bytes = test::read_bytes(login_file());
@@ -263,7 +291,8 @@ TEST_F(SettingsWindowTest, SavingWithoutLoginWritesTheKeysInOrderAndKeepsTheLogi
     tk::driver::click(s.save);
   });
   EXPECT_FALSE(left_open);  // saving closes the window
-  EXPECT_EQ(cfg_keys(), (std::vector<std::string>{"游戏名字", "java路径", "最大内存", "启动器背景方式", "正版登录"}));
+  EXPECT_EQ(cfg_keys(),
+            (std::vector<std::string>{"游戏名字", "java路径", "最大内存", "启动器背景方式", "正版登录", "下载源"}));
   EXPECT_EQ(settings::read(settings::player_name), "Alex 第一次运行=假 [Other]");
   EXPECT_EQ(settings::read(settings::java_path), "/opt/j 正版登录=真/bin/java");
   EXPECT_EQ(settings::read(settings::max_memory_mb), "2048");
@@ -286,7 +315,8 @@ TEST_F(SettingsWindowTest, SavingWithLoginStoresTheAccountAndLeavesThePlayerName
     tk::set_text(s.password_box, "new \"pass\"");
     tk::driver::click(s.save);
   });
-  EXPECT_EQ(cfg_keys(), (std::vector<std::string>{"游戏名字", "正版登录", "java路径", "最大内存", "启动器背景方式"}));
+  EXPECT_EQ(cfg_keys(),
+            (std::vector<std::string>{"游戏名字", "正版登录", "java路径", "最大内存", "启动器背景方式", "下载源"}));
   EXPECT_EQ(settings::read(settings::player_name), "Steve");
   EXPECT_EQ(settings::read(settings::official_login), "真");
   auto stored = read_login_file();

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-utils imagemagick
   dbus dbus-x11 gnome-keyring libsecret-tools
   openjdk-17-jdk-headless openjdk-17-jre python3 curl unzip aria2 openssl
+  liblzma-dev xz-utils
 )
 
 for group in "$@"; do

@@ -2,6 +2,7 @@
 
 #include "base/ascii_case.h"
 #include "base/document_limit.h"
+#include "base/download_source.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "archive/archive.h"
@@ -114,8 +115,12 @@ std::optional<std::vector<OfficialVersion>> parse_official_list(std::string_view
 }
 
 std::optional<std::vector<OfficialVersion>> load_official_versions(const Addresses& addresses) {
-  auto current = parse_official_list(HttpFetchBytes(current_list_url(addresses)));
-  if (current && !current->empty()) return current;
+  // The current list from the chosen download source, else from the other.
+  const SourcedAddress current_list = sourced_address(current_list_url(addresses), chosen_download_source(), addresses);
+  for (const std::string& url : {current_list.first, current_list.other}) {
+    auto current = url.empty() ? std::nullopt : parse_official_list(HttpFetchBytes(url));
+    if (current && !current->empty()) return current;
+  }
   return parse_official_list(HttpFetchBytes(official_list_url(addresses)));
 }
 

@@ -16,6 +16,7 @@ public final class Recorder {
     out.append("appdata=").append(System.getenv("APPDATA")).append('\n');
     out.append("classpath=").append(System.getProperty("java.class.path")).append('\n');
     out.append("library_path=").append(System.getProperty("java.library.path")).append('\n');
+    out.append("java_home=").append(System.getProperty("java.home")).append('\n');
     out.append("log_config=").append(System.getProperty("log4j.configurationFile")).append('\n');
     for (String arg : args) out.append("arg=").append(arg).append('\n');
     Files.write(Paths.get("game-output.txt.part"), out.toString().getBytes(StandardCharsets.UTF_8));

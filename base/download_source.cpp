@@ -1,0 +1,49 @@
+#include "base/download_source.h"
+
+#include <utility>
+
+#include "base/settings_store.h"
+
+namespace brisklet {
+namespace {
+
+// The older names of the metadata and file hosts, still found in manifests.
+constexpr const char* old_meta_host = "https://launchermeta.mojang.com";
+constexpr const char* old_files_host = "https://launcher.mojang.com";
+
+// True when `url` lies below `base`; `rest` then holds what follows it.
+bool below(const std::string& url, const std::string& base, std::string& rest) {
+  if (base.empty() || url.compare(0, base.size(), base) != 0 || url.size() == base.size() || url[base.size()] != '/')
+    return false;
+  rest = url.substr(base.size());
+  return true;
+}
+
+}  // namespace
+
+DownloadSource chosen_download_source() {
+  return settings::read(settings::download_source) == settings::mirror_source ? DownloadSource::mirror
+                                                                              : DownloadSource::vendor;
+}
+
+std::string mirror_form(const std::string& url, const Addresses& addresses) {
+  const std::pair<std::string, const char*> rooms[] = {
+      {addresses.vendor_meta, "/meta"},      {old_meta_host, "/meta"},     {addresses.vendor_files, "/data"},
+      {old_files_host, "/data"},             {addresses.libraries, "/libraries"},
+      {addresses.asset_objects, "/assets"},
+  };
+  std::string rest;
+  if (addresses.download_mirror.empty()) return "";
+  for (const auto& [host, room] : rooms)
+    if (below(url, host, rest)) return addresses.download_mirror + room + rest;
+  return "";
+}
+
+SourcedAddress sourced_address(const std::string& vendor_url, DownloadSource source, const Addresses& addresses) {
+  const std::string mirrored = mirror_form(vendor_url, addresses);
+  if (mirrored.empty()) return {vendor_url, ""};
+  if (source == DownloadSource::mirror) return {mirrored, vendor_url};
+  return {vendor_url, mirrored};
+}
+
+}  // namespace brisklet

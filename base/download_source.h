@@ -1,0 +1,33 @@
+#pragma once
+// Where the vendor's files come from: the vendor's own hosts, or the mirror
+// of them that players in China reach faster. The mirror serves each vendor
+// address under its base:
+//   metadata host (version lists, manifests, the runtime list)  → {mirror}/meta/…
+//   file host (game jars, Java runtime files)                   → {mirror}/data/…
+//   library host                                                → {mirror}/libraries/…
+//   asset-object host                                           → {mirror}/assets/…
+// What is fetched is still checked against the vendor's digests, so a mirror
+// can make a download fail but never change what lands.
+#include <string>
+
+#include "base/addresses.h"
+
+namespace brisklet {
+
+enum class DownloadSource { vendor, mirror };
+
+// The setting "下载源": the mirror only when it reads "镜像".
+DownloadSource chosen_download_source();
+
+// The mirror's form of a vendor address; "" for an address on no vendor host.
+std::string mirror_form(const std::string& url, const Addresses& addresses);
+
+// The address to try first and the one to try when it fails ("" when there is
+// no other): the chosen source's form, then the other source's.
+struct SourcedAddress {
+  std::string first;
+  std::string other;
+};
+SourcedAddress sourced_address(const std::string& vendor_url, DownloadSource source, const Addresses& addresses);
+
+}  // namespace brisklet

@@ -1,0 +1,13 @@
+#include "downloads/item_sources.h"
+
+namespace brisklet {
+
+void give_sources(std::vector<BatchItem>& items, DownloadSource source, const Addresses& addresses) {
+  for (BatchItem& item : items) {
+    SourcedAddress address = sourced_address(item.url, source, addresses);
+    item.url = std::move(address.first);
+    item.fallback_url = std::move(address.other);
+  }
+}
+
+}  // namespace brisklet

@@ -1,0 +1,179 @@
+#include "launch/java_runtime.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+
+#include "archive/lzma_unpack.h"
+#include "base/download_source.h"
+#include "downloads/http_fetch.h"
+#include "downloads/sha1_digest.h"
+#include "launch/runtime_manifest.h"
+#include "platform/file_io.h"
+
+namespace brisklet {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string sha1_of(const std::string& bytes) {
+  Sha1Digest digest = new_sha1_digest();
+  if (!digest) return "";
+  sha1_update(digest.get(), bytes.data(), bytes.size());
+  return sha1_hex(digest.get());
+}
+
+// A document from the chosen source, else from the other: the first answer
+// that `good` accepts; "" when neither gives one.
+std::string fetch_document(const std::string& vendor_url, const Addresses& addresses,
+                           const std::function<bool(const std::string&)>& good) {
+  const SourcedAddress address = sourced_address(vendor_url, chosen_download_source(), addresses);
+  for (const std::string& url : {address.first, address.other}) {
+    if (url.empty()) continue;
+    std::string body = HttpFetchBytes(url);
+    if (good(body)) return body;
+  }
+  return "";
+}
+
+// Component names are plain words with hyphens; anything else could reach
+// another folder or clash with a marker or staging folder.
+bool is_component_name(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+
+unsigned mode_of(const RuntimeEntry& entry) { return entry.executable ? 0755 : 0644; }
+
+Path place_of(const Path& folder, const std::string& path) { return folder / fs::path(path); }
+
+// Links left by an earlier try are made again at the end; until then nothing
+// is written through one.
+void remove_links(const Path& folder) {
+  std::error_code ec;
+  std::vector<Path> links;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_symlink(ec)) links.push_back(it->path());
+  for (const Path& link : links) fs::remove(link, ec);
+}
+
+bool in_place(const RuntimeEntry& entry, const Path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return false;
+  if (entry.raw.size >= 0 && int64_t(fs::file_size(file, ec)) != entry.raw.size) return false;
+  return sha1_file_hex(file) == entry.raw.sha1;
+}
+
+// The files not yet in place, as the batch takes them below .minecraft/runtime:
+// the lzma form into the component's staging folder, a raw file straight to
+// its place.
+DownloadList files_to_fetch(const std::string& component, const RuntimeManifest& manifest) {
+  DownloadList list;
+  list.own_addresses = true;
+  for (const RuntimeEntry& entry : manifest.entries) {
+    if (entry.kind != RuntimeEntryKind::file || in_place(entry, place_of(runtime_dir(component), entry.path)))
+      continue;
+    const RuntimeDownload& download = entry.lzma ? *entry.lzma : entry.raw;
+    list.names.push_back(component + (entry.lzma ? ".lzma/" : "/") + entry.path);
+    list.urls.push_back(download.url);
+    list.sha1s.push_back({download.sha1});
+    list.sizes.push_back(download.size > 0 ? download.size : 0);
+  }
+  return list;
+}
+
+bool make_folders(const Path& folder, const RuntimeManifest& manifest) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  for (const RuntimeEntry& entry : manifest.entries) {
+    const Path place = place_of(folder, entry.path);
+    const Path needed = entry.kind == RuntimeEntryKind::directory ? place : place.parent_path();
+    fs::create_directories(needed, ec);
+    if (!fs::is_directory(fs::symlink_status(needed, ec))) return false;
+  }
+  return true;
+}
+
+// A fetched file in its place with its mode; an lzma form unpacked first.
+bool place_file(const std::string& component, const RuntimeEntry& entry) {
+  const Path place = place_of(runtime_dir(component), entry.path);
+  const Path staged = place_of(runtime_lzma_dir(component), entry.path);
+  std::error_code ec;
+  if (entry.lzma && fs::exists(staged, ec)) {
+    if (!unpack_lzma_file(staged, place, entry.raw.sha1, mode_of(entry))) return false;
+  } else if (!fs::is_regular_file(fs::symlink_status(place, ec))) {
+    return false;
+  }
+  return ::chmod(place.c_str(), mode_of(entry)) == 0;
+}
+
+bool make_link(const Path& folder, const RuntimeEntry& entry) {
+  const Path place = place_of(folder, entry.path);
+  std::error_code ec;
+  fs::remove(place, ec);  // an empty folder or a file of an older runtime
+  return ::symlink(entry.target.c_str(), place.c_str()) == 0;
+}
+
+bool finish_entries(const std::string& component, const RuntimeManifest& manifest) {
+  for (const RuntimeEntry& entry : manifest.entries)
+    if (entry.kind == RuntimeEntryKind::file && !place_file(component, entry)) return false;
+  for (const RuntimeEntry& entry : manifest.entries)
+    if (entry.kind == RuntimeEntryKind::link && !make_link(runtime_dir(component), entry)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string runtime_list_url(const Addresses& addresses) {
+  return addresses.vendor_meta + "/v1/products/java-runtime/2ec0cc96c44e5a76b9c8b7c39df7210883d12871/all.json";
+}
+
+std::string runtime_java(const std::string& component) {
+  std::error_code ec;
+  const Path java = runtime_dir(component) / "bin" / "java";
+  if (!fs::is_regular_file(runtime_marker(component), ec) || ::access(java.c_str(), X_OK) != 0) return "";
+  return java.string();
+}
+
+std::vector<std::string> downloaded_javas() {
+  std::vector<std::string> javas;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(runtimes_dir(), ec)) {
+    if (!entry.is_directory(ec) || entry.path().extension() == ".lzma") continue;
+    if (std::string java = runtime_java(entry.path().filename().string()); !java.empty()) javas.push_back(java);
+  }
+  return javas;
+}
+
+std::string install_runtime(const std::string& component, const Addresses& addresses, const LaunchPrompts& prompts) {
+  if (!is_component_name(component)) return "";
+  std::optional<RuntimeOffer> offer;
+  fetch_document(runtime_list_url(addresses), addresses, [&](const std::string& list) {
+    offer = runtime_offer(list, runtime_platform(), component);
+    return offer.has_value();
+  });
+  if (!offer) return "";
+  const RuntimeManifest manifest = read_runtime_manifest(fetch_document(
+      offer->manifest.url, addresses, [&](const std::string& text) { return sha1_of(text) == offer->manifest.sha1; }));
+  if (!manifest.readable) return "";
+
+  std::error_code ec;
+  fs::remove(runtime_marker(component), ec);
+  fs::remove_all(runtime_lzma_dir(component), ec);
+  remove_links(runtime_dir(component));
+  if (!make_folders(runtime_dir(component), manifest)) return "";
+  const DownloadList list = files_to_fetch(component, manifest);
+  if (!list.names.empty()) prompts.fetch_files(list, runtimes_dir());
+  const bool complete = finish_entries(component, manifest);
+  fs::remove_all(runtime_lzma_dir(component), ec);
+  if (!complete || !replace_file(runtime_marker(component), offer->version_name)) return "";
+  return runtime_java(component);
+}
+
+}  // namespace brisklet
