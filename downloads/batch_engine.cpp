@@ -10,6 +10,7 @@
 
 #include "platform/file_io.h"
 #include "downloads/curl_session.h"
+#include "downloads/file_sink.h"
 #include "downloads/sha1_digest.h"
 
 namespace brisklet {
@@ -28,44 +29,12 @@ struct Job {
   CurlEasy easy;
   CurlList headers;
   Path temp;
-  int fd = -1;
-  bool write_failed = false;
-  bool too_big = false;
-  int64_t received = 0;
+  FileSink sink;
   Sha1Digest digest;
   const BatchEvents* events = nullptr;
   const RequestLimits* limits = nullptr;
   LimitWatch watch;
 };
-
-size_t write_chunk(char* data, size_t size, size_t count, void* userdata) {
-  auto* job = static_cast<Job*>(userdata);
-  const size_t bytes = size * count;
-  long status = 0;
-  curl().easy_getinfo(job->easy.get(), CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status >= 300) return 0;
-  if (job->watch.limits.max_bytes > 0 && job->received + int64_t(bytes) > job->watch.limits.max_bytes) {
-    job->too_big = true;
-    return 0;
-  }
-  if (!write_all(job->fd, data, bytes)) {
-    job->write_failed = true;
-    return 0;
-  }
-  sha1_update(job->digest.get(), data, bytes);
-  job->received += int64_t(bytes);
-  if (job->events->progress) {
-    curl_off_t total = -1;
-    curl().easy_getinfo(job->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-    try {
-      job->events->progress(*job->item, total > 0 ? total : 0, job->received);
-    } catch (...) {  // an exception must not unwind through libcurl
-      job->write_failed = true;
-      return 0;
-    }
-  }
-  return bytes;
-}
 
 // Opens a fresh temporary file and handle for the job; false (with nothing
 // left behind) when impossible.
@@ -74,8 +43,8 @@ bool try_begin(Job& job, CURLM* multi);
 bool begin(Job& job, CURLM* multi) {
   if (try_begin(job, multi)) return true;
   job.easy.reset();
-  if (job.fd >= 0) ::close(job.fd), ::unlink(job.temp.c_str());
-  job.fd = -1;
+  if (job.sink.fd >= 0) ::close(job.sink.fd), ::unlink(job.temp.c_str());
+  job.sink.fd = -1;
   return false;
 }
 
@@ -84,22 +53,26 @@ bool try_begin(Job& job, CURLM* multi) {
   std::filesystem::create_directories(job.item->target.parent_path(), ec);
   const TemporaryFile temp = create_temporary_sibling(job.item->target);
   job.temp = temp.path;
-  job.fd = temp.fd;
-  if (job.fd < 0) return false;
-  job.write_failed = false;
-  job.too_big = false;
-  job.received = 0;
-  job.digest = new_sha1_digest();
+  job.sink.fd = temp.fd;
+  if (temp.fd < 0) return false;
+  // A file with no digest to meet is not hashed: SHA-1 is a good part of a batch's CPU.
+  job.digest = job.item->sha1s.empty() ? nullptr : new_sha1_digest();
   job.easy = new_request(job.on_fallback ? job.item->fallback_url : job.item->url);
   if (!job.easy) return false;
   job.headers = header_list(request_lines);
   CURL* c = job.easy.get();
   curl().easy_setopt(c, CURLOPT_HTTPHEADER, job.headers.get());
-  curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, write_chunk);
-  curl().easy_setopt(c, CURLOPT_WRITEDATA, &job);
   curl().easy_setopt(c, CURLOPT_PRIVATE, &job);
   job.watch.limits = *job.limits;
   if (job.item->size > 0) job.watch.limits.max_bytes = job.item->size;
+  job.sink.max_bytes = job.watch.limits.max_bytes;
+  job.sink.digest = job.digest.get();
+  job.sink.on_bytes = nullptr;
+  if (job.events->progress)
+    job.sink.on_bytes = [&job](int64_t announced, int64_t, int64_t received) {
+      job.events->progress(*job.item, announced, received);
+    };
+  attach_sink(c, job.sink, temp.fd);
   watch_limits(c, job.watch);
   return curl().multi_add_handle(multi, c) == CURLM_OK;
 }
@@ -124,10 +97,11 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   curl().easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   curl().multi_remove_handle(multi, c);
   job.easy.reset();
-  bool closed = ::close(job.fd) == 0;
-  job.fd = -1;
-  bool complete = closed && code == CURLE_OK && status >= 200 && status < 300 && !job.write_failed &&
-                  (announced < 0 || job.received == announced);
+  flush_sink(job.sink);
+  bool closed = ::close(job.sink.fd) == 0;
+  job.sink.fd = -1;
+  bool complete = closed && code == CURLE_OK && status >= 200 && status < 300 && !job.sink.write_failed &&
+                  (announced < 0 || job.sink.received == announced);
   if (complete && !job.item->sha1s.empty()) {
     const std::string got = sha1_hex(job.digest.get());
     complete = std::find(job.item->sha1s.begin(), job.item->sha1s.end(), got) != job.item->sha1s.end();
@@ -136,7 +110,7 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   ::unlink(job.temp.c_str());
   // Server trouble and broken connections are worth another try; a missing
   // file, a wrong digest, or a body cut by the limits is not.
-  const bool limited = job.too_big || job.watch.too_slow || code == CURLE_FILESIZE_EXCEEDED;
+  const bool limited = job.sink.too_big || job.watch.too_slow || code == CURLE_FILESIZE_EXCEEDED;
   const bool broken = !limited && code != CURLE_OK && code != CURLE_WRITE_ERROR && (status == 0 || status / 100 == 2);
   const bool transient = status >= 500 || broken;
   if (transient && job.tries_left-- > 0) return Verdict::retry;

@@ -28,7 +28,13 @@ void run_start_sequence(const StartSteps& steps) {
   run_step(steps.refresh_version_list);
 
   // The update check may take long; nobody waits for it.
-  if (steps.check_for_update) std::thread(steps.check_for_update).detach();
+  if (steps.check_for_update) {
+    auto start_check = [check = steps.check_for_update] { std::thread(check).detach(); };
+    if (steps.when_main_window_opened)
+      steps.when_main_window_opened(start_check);
+    else
+      start_check();
+  }
 
   if (steps.run_main_window) steps.run_main_window(settings::read_number(settings::selected_version));
 }

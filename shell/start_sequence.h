@@ -1,7 +1,8 @@
 #pragma once
 // The start-up sequence in its order: first-run setup, the main window, the
-// start-time refreshes, the self-update worker, then the main window's event
-// loop. Each step is the caller's; an empty one is skipped.
+// start-time refreshes, the self-update worker (once the main window stands
+// open), then the main window's event loop. Each step is the caller's; an
+// empty one is skipped.
 #include <functional>
 
 namespace brisklet {
@@ -19,6 +20,10 @@ struct StartSteps {
   std::function<void()> check_legacy_import;
   std::function<void()> refresh_version_list;
   std::function<void()> check_for_update;  // on a worker thread nobody waits for
+  // Calls its argument once the main window stands open; empty: at once.
+  // Loading the network and crypto libraries beside the first frame would
+  // slow that frame, and the update check has no hurry.
+  std::function<void(std::function<void()>)> when_main_window_opened;
   // Selects the remembered version and returns when the main window is gone.
   std::function<void(int selected)> run_main_window;
 };

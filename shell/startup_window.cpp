@@ -21,6 +21,7 @@ int run_launcher(const Addresses& addresses, const EntryPoints& entry) {
   steps.check_legacy_import = entry.check_legacy_import;
   steps.refresh_version_list = entry.refresh_version_list;
   steps.check_for_update = entry.check_for_update;
+  steps.when_main_window_opened = [](std::function<void()> fn) { tk::when_opened(main_window().window, std::move(fn)); };
   steps.run_main_window = [](int selected) {
     tk::set_selected_index(main_window().version_list, selected);
     tk::run_window(main_window().window);

@@ -101,3 +101,26 @@ TEST(StartSequenceTest, StartRemovesWhatKilledSettingsWritersLeft) {
   run_start_sequence(StartSteps{});
   EXPECT_FALSE(std::filesystem::exists(left.path));
 }
+
+TEST(StartSequenceTest, TheUpdateCheckWaitsUntilTheMainWindowStandsOpen) {
+  test::TempRunDir run_dir;
+  Recorder recorder;
+  StartSteps steps = recorder.steps();
+  std::promise<void> checked;
+  steps.check_for_update = [&] {
+    recorder.add("update_check");
+    checked.set_value();
+  };
+  std::function<void()> on_open;
+  steps.when_main_window_opened = [&](std::function<void()> fn) { on_open = std::move(fn); };
+  steps.run_main_window = [&](int) {
+    recorder.add("run");
+    EXPECT_TRUE(on_open);
+    if (on_open) on_open();  // the window's opening has played
+  };
+  run_start_sequence(steps);
+  checked.get_future().wait();
+  ASSERT_GE(recorder.calls.size(), 2u);
+  EXPECT_EQ(recorder.calls[recorder.calls.size() - 2], "run");
+  EXPECT_EQ(recorder.calls.back(), "update_check");
+}

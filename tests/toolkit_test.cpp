@@ -83,6 +83,40 @@ TEST_F(Toolkit, AWindowClosedWhileItOpensShrinksAwayAndItsRunReturns) {
   EXPECT_FALSE(window_exists(w));
 }
 
+TEST_F(Toolkit, WhenOpenedWaitsForTheOpeningAnimationAndNeverRunsForAWindowGoneFirst) {
+  driver::enable_animations();
+  WindowId w = create_window(0, "opening", 300, 200);
+  show_window(w);
+  bool opened = false;
+  when_opened(w, [&] {
+    opened = true;
+    // The window stands at its full size, not a frame of its growing.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->windowTitle() == "opening") {
+        EXPECT_EQ(window->size(), QSize(300, 200));
+      }
+    }
+  });
+  driver::process_events(20);
+  EXPECT_FALSE(opened);  // the opening plays for longer
+  pump_until([&] { return opened; });
+  bool again = false;
+  when_opened(w, [&] { again = true; });  // already open: from the event loop
+  EXPECT_FALSE(again);
+  pump_until([&] { return again; });
+
+  WindowId hasty = create_window(0, "hasty", 300, 200);
+  show_window(hasty);
+  bool ran = false;
+  when_opened(hasty, [&] { ran = true; });
+  post([hasty] { close_window(hasty); });
+  run_window(hasty);
+  driver::process_events(300);
+  driver::disable_animations();
+  EXPECT_FALSE(ran);
+  close_window(w);
+}
+
 TEST_F(Toolkit, AHookThatHandlesTheCloseKeepsTheWindowOpen) {
   WindowId w = create_window(0, "keep");
   bool allow = false;
@@ -404,6 +438,27 @@ TEST_F(Toolkit, BackgroundPicturesDecodeWhateverTheirFormat) {
     EXPECT_NEAR(seen.blue(), c.expected.blue(), 8) << c.name;
     close_window(w);
   }
+}
+
+TEST_F(Toolkit, ANewBackgroundReplacesTheOneAlreadyShown) {
+  auto solid = [](QColor colour) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data().toStdString();
+  };
+  QTemporaryDir dir;
+  const std::string shot = dir.filePath("shot.png").toStdString();
+  WindowId w = create_window(0, "picture", 40, 30);
+  for (QColor colour : {QColor(200, 40, 60), QColor(30, 60, 220)}) {
+    attach_frame(w, solid(colour), 0xFF000000, 0);
+    show_window(w, 0);
+    ASSERT_TRUE(driver::save_screenshot(w, shot));
+    EXPECT_EQ(QImage(QString::fromStdString(shot)).pixelColor(20, 15), colour);
+  }
+  close_window(w);
 }
 
 namespace {

@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "toolkit/driver_hooks.h"
 #include "toolkit/handler_guard.h"
@@ -107,7 +109,21 @@ void FrameWindow::open_animated(int animation) {
   show();
   raise();
   activateWindow();
+  if (!running_) QTimer::singleShot(0, this, [this] { opened(); });
   driver::window_shown(id, windowTitle().toStdString());
+}
+
+void FrameWindow::when_opened(std::function<void()> fn) {
+  if (open_)
+    QTimer::singleShot(0, this, [this, fn = std::move(fn)] { run_handler(id, fn); });
+  else
+    on_open_.push_back(std::move(fn));
+}
+
+void FrameWindow::opened() {
+  if (open_ || closing_) return;
+  open_ = true;
+  for (auto& fn : std::exchange(on_open_, {})) run_handler(id, fn);
 }
 
 void FrameWindow::control_added(QWidget* control) {
@@ -163,7 +179,10 @@ void FrameWindow::animate(int animation, bool opening) {
     setFixedSize(full.size());
     move(full.topLeft());
     setWindowOpacity(1.0);
-    if (!opening) finish();
+    if (opening)
+      opened();
+    else
+      finish();
   });
   anim->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "toolkit/toolkit.h"
 
@@ -26,6 +28,8 @@ class FrameWindow : public QWidget {
 
   void set_frame(const QPixmap& background, QColor frame, int title_items);
   void open_animated(int animation);
+  // Runs `fn` from the event loop once the opening is done.
+  void when_opened(std::function<void()> fn);
   // Asks the hook, then closes with the closing animation and destroys itself.
   void request_close();
   // Reports a click on one of this window's controls.
@@ -56,6 +60,7 @@ class FrameWindow : public QWidget {
   bool ask_hook(Message message);
   void animate(int animation, bool opening);
   void finish();
+  void opened();
   void draw_frame(QPainter& p, QSize size);
 
   QElapsedTimer since_painted_;
@@ -68,6 +73,8 @@ class FrameWindow : public QWidget {
   QColor title_glyph_ = Qt::white;  // chosen against the picture under the buttons
   int title_items_ = 0;
   bool closing_ = false;
+  bool open_ = false;                           // shown, and its opening animation done
+  std::vector<std::function<void()>> on_open_;  // waiting for that
   bool dragging_ = false;
   QPoint drag_offset_;
   TitleButton hovered_ = TitleButton::none;

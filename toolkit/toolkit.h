@@ -89,6 +89,10 @@ void attach_frame(WindowId window, const Picture& background, Argb frame, int ti
 // fading in; any other number: fades in).
 void show_window(WindowId window, int animation = 7);
 void set_close_animation(WindowId window, int animation);
+// Runs `fn` on the UI thread once the shown window stands open: its opening
+// animation played, so its first frames are drawn. At once (from the event
+// loop) when it already stands open; never when it is gone first.
+void when_opened(WindowId window, std::function<void()> fn);
 void set_message_hook(WindowId window, MessageHook hook);
 void set_click_handler(WindowId window, ClickHandler handler);
 // Runs the window's own event loop until the window is destroyed.

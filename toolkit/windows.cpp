@@ -35,6 +35,12 @@ void set_close_animation(WindowId id, int animation) {
   });
 }
 
+void when_opened(WindowId id, std::function<void()> fn) {
+  on_ui([&] {
+    if (FrameWindow* w = find_window(id)) w->when_opened(std::move(fn));
+  });
+}
+
 void set_message_hook(WindowId id, MessageHook hook) {
   on_ui([&] {
     if (FrameWindow* w = find_window(id)) w->hook = std::move(hook);

@@ -22,10 +22,14 @@ export XDG_RUNTIME_DIR=$rundir/xdg
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
 printf '[BriskletNEW]\r\n第一次运行=假\r\n' | iconv -f UTF-8 -t GB18030 > "$rundir/brisklet.cfg"
+# A quiet start: with these folders present no start-time refresh opens a
+# window that would wait for the player.
+mkdir -p "$rundir/.minecraft/natives" "$rundir/bgskin" "$rundir/.minecraft/assets" "$rundir/.minecraft/versions"
 programs=(bare_window plain_window launcher_startup)
 measure() {  # program → "ms peak_kb private_kb"
   local line
-  line=$(cd "$rundir" && BENCH_T0_NS=$(date +%s%N) "$bin/bench_$1" 2>/dev/null)
+  # A window waiting for an answer would hold the run forever: a minute is plenty.
+  line=$(cd "$rundir" && BENCH_T0_NS=$(date +%s%N) timeout 60 "$bin/bench_$1" 2>/dev/null) || true
   case "$line" in *painted=1*) ;; *) echo "$1: its first frame shows nothing painted ($line)" >&2; exit 1 ;; esac
   sed -n 's/frame_ms=\([0-9.]*\) peak_kb=\([0-9]*\) private_kb=\([0-9]*\).*/\1 \2 \3/p' <<< "$line"
 }
