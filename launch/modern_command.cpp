@@ -58,9 +58,9 @@ PlaceholderValues values_for(const LaunchInputs& in, const ModernLaunchInfo& inf
       {"auth_uuid", online ? in.session.profile_id : offline_uuid(in.player_name)},
       {"auth_access_token", online ? in.session.access_token : "0"},
       {"auth_session", online ? in.session.access_token : "0"},
-      {"clientid", ""},
-      {"auth_xuid", ""},
-      {"user_type", online ? "mojang" : "legacy"},
+      {"clientid", online ? in.session.client_id : ""},
+      {"auth_xuid", online ? in.session.xuid : ""},
+      {"user_type", online ? in.session.user_type : "legacy"},
       {"user_properties", in.session.user_properties.empty() ? "{}" : in.session.user_properties},
       {"version_type", text_member(info.profile, "type")},
   };
