@@ -4,7 +4,7 @@
 
 #include "base/settings_store.h"
 #include "base/installed_versions.h"
-#include "accounts/login.h"
+#include "accounts/account_login.h"
 #include "platform/game_process.h"
 #include "launch/java_version.h"
 #include "launch/launch_command.h"
@@ -89,13 +89,13 @@ bool launch_selected_version(const Addresses& addresses, const LaunchPrompts& pr
   in.official_login = settings::read_truth(settings::official_login);
 
   if (in.official_login) {
-    auto session = login(addresses);
-    if (!session) {
-      prompts.warn("警告", "登录失败");
+    const MicrosoftResult result = log_in(addresses, prompts.microsoft);
+    if (!result.session) {
+      prompts.warn("警告", result.failure.empty() ? "登录失败" : "登录失败:" + result.failure);
       return false;
     }
-    in.session = *session;
-    in.player_name = session->profile_name;
+    in.session = *result.session;
+    in.player_name = result.session->profile_name;
   }
 
   in.version_name = prompts.selected_version();

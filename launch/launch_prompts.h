@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "accounts/microsoft_login.h"
 #include "base/dir_layout.h"
 #include "downloads/download_list.h"
 
@@ -21,6 +22,8 @@ struct LaunchPrompts {
   std::function<void(const DownloadList& list, const Path& root)> fetch_files;
   // Shows the settings window, for a wrong Java path.
   std::function<void()> open_settings;
+  // The device-code window of the Microsoft sign-in.
+  MicrosoftPrompts microsoft;
 };
 
 }  // namespace brisklet
