@@ -1,5 +1,6 @@
 #include "launch/launch_window.h"
 
+#include "accounts/device_code_window.h"
 #include "downloads/batch_window.h"
 #include "launch/launch.h"
 #include "launch/version_list_window.h"
@@ -23,6 +24,7 @@ LaunchPrompts window_prompts(const Addresses& addresses, const LaunchHost& host)
   prompts.open_settings = [host] {
     if (host.open_settings_window) host.open_settings_window(host.owner);
   };
+  prompts.microsoft = device_code_prompts(host.owner);
   return prompts;
 }
 
