@@ -23,7 +23,7 @@ std::optional<LoginSession> session_from_answer(const AuthAnswer& answer) {
   JsonDoc doc;
   if (!doc.parse(answer.body) || doc.get_text("accessToken").empty()) return std::nullopt;
   LoginSession session{
-      doc.get_text("accessToken"), doc.get_text("selectedProfile.id"), doc.get_text("selectedProfile.name"), {}, "mojang", {}, {}};
+      doc.get_text("accessToken"), doc.get_text("selectedProfile.id"), doc.get_text("selectedProfile.name"), {}, "mojang", {}, {}, {}, {}};
   if (doc.get_text("user.properties[0].name") == "twitch_access_token")
     session.user_properties =
         "{\"twitch_access_token\":[\"" + json_string_content(doc.get_text("user.properties[0].value")) + "\"]}";

@@ -16,6 +16,8 @@ struct LoginSession {
   std::string user_type;        // "mojang", or "msa" for a Microsoft sign-in
   std::string xuid;             // the Xbox user id, Microsoft sign-in only
   std::string client_id;        // the application that signed in, Microsoft sign-in only
+  std::string server_root;      // a third-party account server's API root
+  std::string server_metadata;  // and its metadata, handed to the game's agent
 };
 
 // POSTs the credentials to AuthServerBase + "/authenticate". Windows stay

@@ -179,7 +179,7 @@ MicrosoftResult game_session(const Addresses& addresses, const std::string& micr
       profile_doc->get_text("name").empty())
     return failed("游戏档案获取失败");
   return {LoginSession{game_token, profile_doc->get_text("id"), profile_doc->get_text("name"), {}, "msa",
-                       xsts.xuid.empty() ? live.xuid : xsts.xuid, addresses.microsoft_client_id},
+                       xsts.xuid.empty() ? live.xuid : xsts.xuid, addresses.microsoft_client_id, {}, {}},
           {}};
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "accounts/account_server.h"
 #include "accounts/microsoft_login.h"
 #include "base/dir_layout.h"
 #include "downloads/download_list.h"
@@ -24,6 +25,8 @@ struct LaunchPrompts {
   std::function<void()> open_settings;
   // The device-code window of the Microsoft sign-in.
   MicrosoftPrompts microsoft;
+  // Which profile of an account-server account to play.
+  ChooseProfile choose_profile;
 };
 
 }  // namespace brisklet

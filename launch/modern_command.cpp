@@ -106,6 +106,7 @@ std::vector<std::string> modern_command(const LaunchInputs& in, const ModernLaun
   for (const std::string& piece : chosen_arguments(jvm, platform, features))
     argv.push_back(fill_placeholders_once(piece, values));
   if (!info.log_argument.empty()) argv.push_back(info.log_argument);
+  argv.insert(argv.end(), in.agent_arguments.begin(), in.agent_arguments.end());
   const std::string main_class = text_member(info.profile, "mainClass");
   if (!main_class.empty()) argv.push_back(main_class);
   for (const std::string& piece : chosen_arguments(member(arguments, "game"), platform, features))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/injector.h"
 #include "platform/file_io.h"
 #include "test_support.h"
 #include "fixture_files.h"
@@ -29,11 +30,12 @@ class ModernCommandTest : public ::testing::Test {
     in.player_name = session ? session->profile_name : "Steve";
     in.official_login = session.has_value();
     if (session) in.session = *session;
+    in.agent_arguments = agent;
     return modern_command(in, info, linux_x64);
   }
 
-  const LoginSession mojang{"tok", "uuid-1", "Notch", R"({"twitch_access_token":["tw"]})", "mojang", {}, {}};
-  const LoginSession msa{"game-tok", "0123abcd", "Alex", {}, "msa", "2535400000000001", "client-7"};
+  const LoginSession mojang{"tok", "uuid-1", "Notch", R"({"twitch_access_token":["tw"]})", "mojang", {}, {}, {}, {}};
+  const LoginSession msa{"game-tok", "0123abcd", "Alex", {}, "msa", "2535400000000001", "client-7", {}, {}};
 
   std::string natives(const std::string& name) { return version_natives_dir(name).string(); }
   std::string log_option() {
@@ -42,6 +44,7 @@ class ModernCommandTest : public ::testing::Test {
 
   test::TempRunDir run_dir;
   std::string class_path;
+  std::vector<std::string> agent;
 };
 
 }  // namespace
@@ -148,6 +151,15 @@ TEST_F(ModernCommandTest, Version1201OfflineOnlineAndMicrosoft) {
   microsoft[29] = "2535400000000001";
   microsoft[31] = "msa";
   EXPECT_EQ(command_for("1.20.1", msa), microsoft);
+
+  // An account server's agent comes right before the main class.
+  agent = injector_arguments("/rd/.minecraft/authlib-injector.jar", "https://skins.example/api",
+                             R"({"meta":{"serverName":"Skins"}})");
+  std::vector<std::string> with_agent = online;
+  with_agent.insert(with_agent.begin() + 11,
+                    {"-javaagent:/rd/.minecraft/authlib-injector.jar=https://skins.example/api",
+                     "-Dauthlibinjector.yggdrasil.prefetched=eyJtZXRhIjp7InNlcnZlck5hbWUiOiJTa2lucyJ9fQ=="});
+  EXPECT_EQ(command_for("1.20.1", mojang), with_agent);
 }
 
 TEST_F(ModernCommandTest, ValuesAreNeverReadAsPlaceholdersAndAManifestWithoutJvmArgumentsGetsTheDefaults) {
