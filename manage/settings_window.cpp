@@ -1,6 +1,7 @@
 #include "manage/settings_window.h"
 
 #include "accounts/account_secrets.h"
+#include "accounts/account_server.h"
 #include "accounts/device_code_window.h"
 #include "accounts/login_file.h"
 #include "base/settings_store.h"
@@ -27,7 +28,7 @@ struct SettingsWindow {
   tk::ControlId memory_box = 0, random_skin = 0, default_skin = 0, java_box = 0, browse = 0;
   tk::ControlId version_list = 0, shared_dir = 0, own_dir = 0, rename = 0;
   tk::ControlId donation = 0, login_test = 0, delete_login = 0, delete_version = 0, save = 0;
-  tk::ControlId microsoft = 0, server_kind = 0, server_box = 0, microsoft_reason = 0;
+  tk::ControlId microsoft = 0, server_kind = 0, server_box = 0, note = 0;
 };
 
 void tell(tk::WindowId owner, const std::string& title, const std::string& text) {
@@ -78,7 +79,7 @@ void build(SettingsWindow& s, tk::WindowId owner) {
   s.microsoft = tk::add_radio_button(w, {32, 165, 85, 24}, "微软帐号", 0, yahei);
   s.server_kind = tk::add_radio_button(w, {120, 165, 85, 24}, "外置登录", 0, yahei);
   s.server_box = tk::add_edit(w, {205, 165, 195, 24}, "");
-  s.microsoft_reason = tk::add_label(w, {32, 189, 370, 18}, "", {tk::rgb(160, 0, 0), "宋体", 11});
+  s.note = tk::add_label(w, {32, 189, 370, 18}, "", {tk::rgb(160, 0, 0), "宋体", 11});
 
   tk::show_window(w, 7);
   tk::set_close_animation(w, 7);
@@ -134,16 +135,31 @@ std::string test_microsoft_login(const SettingsWindow& s) {
   return result.failure.empty() ? "测试登录失败" : "测试登录失败:" + result.failure;
 }
 
+// The account server the address names, its name shown; nothing when the
+// address names none.
+std::optional<AccountServer> check_server(const SettingsWindow& s) {
+  std::optional<AccountServer> server = resolve_account_server(tk::text(s.server_box));
+  if (server) tk::set_text(s.note, "外置登录服务器:" + server->server_name);
+  return server;
+}
+
+// Without an address the old account service is asked.
+std::string test_server_login(const SettingsWindow& s) {
+  const std::string email = tk::text(s.name_box), password = tk::text(s.password_box);
+  if (tk::text(s.server_box).empty()) return test_login(s.addresses, email, password) ? "测试登录成功" : "测试登录失败";
+  const std::optional<AccountServer> server = check_server(s);
+  if (!server) return "测试登录失败:外置登录服务器地址无效";
+  // Any of the account's profiles proves the password.
+  return server_login(*server, email, password, [](const std::vector<std::string>&) { return 0; }) ? "测试登录成功"
+                                                                                                 : "测试登录失败";
+}
+
 void on_login_test(const SettingsWindow& s) {
   if (!tk::is_checked(s.login_box)) return tell(s.window, "正版登录测试", "没有选择正版登录");
   // The request keeps handling window events; a disabled window takes no
   // second click meanwhile, yet goes on painting.
   tk::set_window_enabled(s.window, false);
-  std::string outcome;
-  if (microsoft_chosen(s))
-    outcome = test_microsoft_login(s);
-  else
-    outcome = test_login(s.addresses, tk::text(s.name_box), tk::text(s.password_box)) ? "测试登录成功" : "测试登录失败";
+  const std::string outcome = microsoft_chosen(s) ? test_microsoft_login(s) : test_server_login(s);
   tk::set_window_enabled(s.window, true);
   tell(s.window, "正版登录测试", outcome);
 }
@@ -228,6 +244,13 @@ void on_rename(const SettingsWindow& s) {
 // --- Saving and the rest --------------------------------------------------
 
 void on_save(const SettingsWindow& s) {
+  const bool server_account = tk::is_checked(s.login_box) && !microsoft_chosen(s) && !tk::text(s.server_box).empty();
+  if (server_account) {
+    tk::set_window_enabled(s.window, false);
+    const bool found = check_server(s).has_value();
+    tk::set_window_enabled(s.window, true);
+    if (!found) return tell(s.window, "设置", "外置登录服务器地址无效,设置没有改变");
+  }
   const SettingsForm form{tk::text(s.name_box),       tk::text(s.password_box),     tk::is_checked(s.login_box),
                           tk::text(s.java_box),       tk::text(s.memory_box),       tk::is_checked(s.default_skin),
                           microsoft_chosen(s),        tk::text(s.server_box)};
@@ -279,7 +302,7 @@ void fill_settings(const SettingsWindow& s) {
   choose_skin(s, settings::read(settings::background_mode) != settings::random_skin);
   tk::set_text(s.server_box, settings::read(settings::account_server));
   const std::string unavailable = microsoft_unavailable_reason(s.addresses);
-  tk::set_text(s.microsoft_reason, unavailable);
+  tk::set_text(s.note, unavailable);
   tk::set_enabled(s.microsoft, unavailable.empty());
   const bool microsoft = unavailable.empty() && settings::read(settings::login_kind) == settings::microsoft_login;
   choose_kind(s, microsoft);

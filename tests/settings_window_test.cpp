@@ -96,6 +96,15 @@ class SettingsWindowTest : public ::testing::Test {
       r.status = answer_status;
       r.set_content(answer, "application/json");
     });
+    // An account server at /ygg, announced by the header of /skins.
+    served.server.post("/ygg/authserver/authenticate", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_content(answer, "application/json");
+    });
+    served.server.get("/skins", [](const httplib::Request&, httplib::Response& r) {
+      r.set_header("X-Authlib-Injector-API-Location", "/ygg/");
+      r.set_content("<html></html>", "text/html");
+    });
+    served.add("ygg/index.html", R"({"meta":{"serverName":"皮肤站"}})");
     served.server.post("/(msa|xbl|xsts|game)/.*", [this](const httplib::Request& q, httplib::Response& r) {
       r.set_content(microsoft_answers[q.path], "application/json");
     });
@@ -596,11 +605,33 @@ TEST_F(SettingsWindowTest, TheAccountKindIsChosenAndSaved) {
     tk::driver::click(control_at(s.window, server_kind_rect));
     EXPECT_TRUE(tk::is_enabled(s.password_box));
     EXPECT_EQ(tk::text(s.name_box), "me@example.com");
-    tk::set_text(control_at(s.window, server_box_rect), "https://skins.example.com/api/yggdrasil");
+    tk::set_text(control_at(s.window, server_box_rect), "http://127.0.0.1:9/no-server");
+    tk::driver::click(s.save);  // refused: the window stays and nothing is written
+    tk::set_text(control_at(s.window, server_box_rect), "");
+    tk::driver::click(s.save);  // no address: the old account service
+  });
+  EXPECT_EQ(boxes(), std::vector<std::string>{"设置/外置登录服务器地址无效,设置没有改变"});
+  EXPECT_EQ(settings::read(settings::login_kind), "外置");
+  EXPECT_EQ(settings::read(settings::account_server), "");
+}
+
+TEST_F(SettingsWindowTest, AnAccountServerIsNamedAndTestedAtItsRoot) {
+  const std::string address = served.url("/skins");
+  settings::write(settings::official_login, "真");
+  settings::write(settings::account_server, address);
+  write_base64_login("me@example.com", "cGFzcw==");
+  open([&](const Controls& s) {
+    EXPECT_EQ(tk::text(control_at(s.window, server_box_rect)), address);
+    tk::driver::click(s.login_test);
+    EXPECT_EQ(tk::text(control_at(s.window, reason_rect)), "外置登录服务器:皮肤站");
     tk::driver::click(s.save);
   });
-  EXPECT_EQ(settings::read(settings::login_kind), "外置");
-  EXPECT_EQ(settings::read(settings::account_server), "https://skins.example.com/api/yggdrasil");
+  EXPECT_EQ(boxes(), std::vector<std::string>{"正版登录测试/测试登录成功"});
+  std::vector<std::string> targets;
+  for (const auto& r : served.server.requests()) targets.push_back(r.target);
+  // The test, then the check at saving.
+  EXPECT_EQ(targets, (std::vector<std::string>{"/skins", "/ygg/", "/ygg/authserver/authenticate", "/skins", "/ygg/"}));
+  EXPECT_EQ(settings::read(settings::account_server), address);
 }
 
 TEST_F(SettingsWindowTest, ABuildWithoutClientIdShowsMicrosoftDisabledWithTheReason) {
