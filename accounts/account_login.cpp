@@ -5,7 +5,7 @@
 
 namespace brisklet {
 
-MicrosoftResult log_in(const Addresses& addresses, const MicrosoftPrompts& prompts, const ChooseProfile& choose) {
+LoginResult log_in(const Addresses& addresses, const MicrosoftPrompts& prompts, const ChooseProfile& choose) {
   if (settings::read(settings::login_kind) == settings::microsoft_login) {
     if (const std::string reason = microsoft_unavailable_reason(addresses); !reason.empty()) return {{}, reason};
     return microsoft_login(addresses, prompts);

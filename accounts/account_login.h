@@ -8,6 +8,6 @@ namespace brisklet {
 // A session, or the player's text for why there is none ("" when the login
 // gives no reason, or the player stopped it). An account server's session
 // brings its root and metadata.
-MicrosoftResult log_in(const Addresses& addresses, const MicrosoftPrompts& prompts, const ChooseProfile& choose);
+LoginResult log_in(const Addresses& addresses, const MicrosoftPrompts& prompts, const ChooseProfile& choose);
 
 }  // namespace brisklet

@@ -17,7 +17,8 @@ std::string encode_base64(const std::string& bytes) {
   for (size_t i = 0; i < bytes.size(); i += 3) {
     const size_t n = std::min<size_t>(3, bytes.size() - i);
     unsigned chunk = 0;
-    for (size_t k = 0; k < 3; ++k) chunk = (chunk << 8) | (k < n ? unsigned(static_cast<unsigned char>(bytes[i + k])) : 0u);
+    for (size_t k = 0; k < 3; ++k)
+      chunk = (chunk << 8) | (k < n ? unsigned(static_cast<unsigned char>(bytes[i + k])) : 0u);
     for (size_t k = 0; k < 4; ++k) out += k <= n ? alphabet[(chunk >> (18 - 6 * k)) & 63] : '=';
   }
   return out;
@@ -42,7 +43,8 @@ Path ensure_injector(const Addresses& addresses) {
 }
 
 std::vector<std::string> injector_arguments(const Path& jar, const std::string& root, const std::string& metadata) {
-  return {"-javaagent:" + jar.string() + "=" + root, "-Dauthlibinjector.yggdrasil.prefetched=" + encode_base64(metadata)};
+  return {"-javaagent:" + jar.string() + "=" + root,
+          "-Dauthlibinjector.yggdrasil.prefetched=" + encode_base64(metadata)};
 }
 
 }  // namespace brisklet

@@ -35,7 +35,8 @@ std::string form_value(const std::string& text) {
 
 std::string form(std::initializer_list<std::pair<const char*, std::string>> fields) {
   std::string body;
-  for (const auto& [name, value] : fields) body += (body.empty() ? "" : "&") + std::string(name) + "=" + form_value(value);
+  for (const auto& [name, value] : fields)
+    body += (body.empty() ? "" : "&") + std::string(name) + "=" + form_value(value);
   return body;
 }
 
@@ -69,14 +70,13 @@ MicrosoftToken token_from(const AuthAnswer& answer) {
 
 XboxToken xbox_token_from(const AuthAnswer& answer, const char* failure) {
   auto doc = document(answer);
-  if (!succeeded(answer) || !doc || doc->get_text("Token").empty() ||
-      doc->get_text("DisplayClaims.xui[0].uhs").empty())
+  if (!succeeded(answer) || !doc || doc->get_text("Token").empty() || doc->get_text("DisplayClaims.xui[0].uhs").empty())
     return {{}, {}, {}, failure};
-  return {doc->get_text("Token"), doc->get_text("DisplayClaims.xui[0].uhs"), doc->get_text("DisplayClaims.xui[0].xid"),
-          {}};
+  return {
+      doc->get_text("Token"), doc->get_text("DisplayClaims.xui[0].uhs"), doc->get_text("DisplayClaims.xui[0].xid"), {}};
 }
 
-MicrosoftResult failed(std::string text) { return {std::nullopt, std::move(text)}; }
+LoginResult failed(std::string text) { return {std::nullopt, std::move(text)}; }
 
 // Polls at the code's interval until a token or a refusal comes, the code
 // runs out, or the player closes the window.
@@ -109,7 +109,8 @@ std::optional<DeviceCode> request_device_code(const Addresses& addresses) {
 MicrosoftToken poll_device_token(const Addresses& addresses, const std::string& device_code) {
   return token_from(account_request(
       addresses.microsoft_token, form_headers,
-      form({{"grant_type", device_grant}, {"client_id", addresses.microsoft_client_id}, {"device_code", device_code}})));
+      form(
+          {{"grant_type", device_grant}, {"client_id", addresses.microsoft_client_id}, {"device_code", device_code}})));
 }
 
 MicrosoftToken refresh_microsoft_token(const Addresses& addresses, const std::string& refresh_token) {
@@ -156,19 +157,17 @@ std::string xsts_refusal_text(long long xerr) {
   }
 }
 
-MicrosoftResult game_session(const Addresses& addresses, const std::string& microsoft_access_token) {
+LoginResult game_session(const Addresses& addresses, const std::string& microsoft_access_token) {
   const XboxToken live = xbox_live_token(addresses, microsoft_access_token);
   if (!live.failure.empty()) return failed(live.failure);
   const XboxToken xsts = xsts_token(addresses, live);
   if (!xsts.failure.empty()) return failed(xsts.failure);
 
   const std::string identity = "XBL3.0 x=" + xsts.user_hash + ";" + xsts.token;
-  const AuthAnswer login =
-      account_request(addresses.game_login_with_xbox, json_headers,
-                      R"({"identityToken":")" + json_string_content(identity) + R"("})");
+  const AuthAnswer login = account_request(addresses.game_login_with_xbox, json_headers,
+                                           R"({"identityToken":")" + json_string_content(identity) + R"("})");
   auto login_doc = document(login);
-  if (!succeeded(login) || !login_doc || login_doc->get_text("access_token").empty())
-    return failed("游戏令牌获取失败");
+  if (!succeeded(login) || !login_doc || login_doc->get_text("access_token").empty()) return failed("游戏令牌获取失败");
   const std::string game_token = login_doc->get_text("access_token");
 
   const AuthAnswer profile =
@@ -178,12 +177,19 @@ MicrosoftResult game_session(const Addresses& addresses, const std::string& micr
   if (!succeeded(profile) || !profile_doc || profile_doc->get_text("id").empty() ||
       profile_doc->get_text("name").empty())
     return failed("游戏档案获取失败");
-  return {LoginSession{game_token, profile_doc->get_text("id"), profile_doc->get_text("name"), {}, "msa",
-                       xsts.xuid.empty() ? live.xuid : xsts.xuid, addresses.microsoft_client_id, {}, {}},
+  return {LoginSession{game_token,
+                       profile_doc->get_text("id"),
+                       profile_doc->get_text("name"),
+                       {},
+                       "msa",
+                       xsts.xuid.empty() ? live.xuid : xsts.xuid,
+                       addresses.microsoft_client_id,
+                       {},
+                       {}},
           {}};
 }
 
-MicrosoftResult device_code_sign_in(const Addresses& addresses, const MicrosoftPrompts& prompts) {
+LoginResult device_code_sign_in(const Addresses& addresses, const MicrosoftPrompts& prompts) {
   const std::optional<DeviceCode> code = request_device_code(addresses);
   if (!code) return failed("无法从微软登录服务取得登录代码");
   prompts.show_code(*code);
@@ -206,7 +212,7 @@ MicrosoftResult device_code_sign_in(const Addresses& addresses, const MicrosoftP
   return game_session(addresses, token.access_token);
 }
 
-MicrosoftResult microsoft_login(const Addresses& addresses, const MicrosoftPrompts& prompts) {
+LoginResult microsoft_login(const Addresses& addresses, const MicrosoftPrompts& prompts) {
   if (const std::optional<std::string> stored = microsoft_refresh_token()) {
     const MicrosoftToken token = refresh_microsoft_token(addresses, *stored);
     if (token.state == TokenState::granted) {

@@ -52,14 +52,14 @@ XboxToken xsts_token(const Addresses& addresses, const XboxToken& xbox_live);
 std::string xsts_refusal_text(long long xerr);
 
 // A session, or the text that tells the player why there is none ("" when
-// the player stopped the sign-in).
-struct MicrosoftResult {
+// the player stopped the sign-in, or the login gives no reason).
+struct LoginResult {
   std::optional<LoginSession> session;
   std::string failure;
 };
 
 // Xbox Live, XSTS, the game's token and the profile, from a Microsoft token.
-MicrosoftResult game_session(const Addresses& addresses, const std::string& microsoft_access_token);
+LoginResult game_session(const Addresses& addresses, const std::string& microsoft_access_token);
 
 // What the device-code sign-in asks of its window.
 struct MicrosoftPrompts {
@@ -73,11 +73,11 @@ struct MicrosoftPrompts {
 };
 
 // The whole sign-in with a device code; keeps the refresh token in the keyring.
-MicrosoftResult device_code_sign_in(const Addresses& addresses, const MicrosoftPrompts& prompts);
+LoginResult device_code_sign_in(const Addresses& addresses, const MicrosoftPrompts& prompts);
 
 // The login of a launch: silently with the stored refresh token, and through
 // the device code only when there is none or it no longer works.
-MicrosoftResult microsoft_login(const Addresses& addresses, const MicrosoftPrompts& prompts);
+LoginResult microsoft_login(const Addresses& addresses, const MicrosoftPrompts& prompts);
 
 // Why this build cannot sign in with Microsoft; "" when it can.
 std::string microsoft_unavailable_reason(const Addresses& addresses);

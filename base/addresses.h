@@ -22,8 +22,7 @@ inline constexpr const char* microsoft_device_code =
 inline constexpr const char* microsoft_token = "https://login.microsoftonline.com/consumers/oauth2/v2.0/token";
 inline constexpr const char* xbox_user_auth = "https://user.auth.xboxlive.com/user/authenticate";
 inline constexpr const char* xsts_authorize = "https://xsts.auth.xboxlive.com/xsts/authorize";
-inline constexpr const char* game_login_with_xbox =
-    "https://api.minecraftservices.com/authentication/login_with_xbox";
+inline constexpr const char* game_login_with_xbox = "https://api.minecraftservices.com/authentication/login_with_xbox";
 inline constexpr const char* game_profile = "https://api.minecraftservices.com/minecraft/profile";
 inline constexpr const char* injector_releases = "https://authlib-injector.yushi.moe/artifact/latest.json";
 }  // namespace builtin

@@ -90,11 +90,13 @@ bool launch_selected_version(const Addresses& addresses, const LaunchPrompts& pr
   in.official_login = settings::read_truth(settings::official_login);
 
   if (in.official_login) {
-    MicrosoftResult result = log_in(addresses, prompts.microsoft, prompts.choose_profile);
+    LoginResult result = log_in(addresses, prompts.microsoft, prompts.choose_profile);
     if (result.session && !result.session->server_root.empty()) {
       const Path agent = ensure_injector(addresses);
-      if (agent.empty()) result = {std::nullopt, "外置登录组件下载失败"};
-      else in.agent_arguments = injector_arguments(agent, result.session->server_root, result.session->server_metadata);
+      if (agent.empty())
+        result = {std::nullopt, "外置登录组件下载失败"};
+      else
+        in.agent_arguments = injector_arguments(agent, result.session->server_root, result.session->server_metadata);
     }
     if (!result.session) {
       prompts.warn("警告", result.failure.empty() ? "登录失败" : "登录失败:" + result.failure);

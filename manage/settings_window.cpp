@@ -130,7 +130,7 @@ void on_login_box(const SettingsWindow& s) {
 
 // Signs in as a launch would, the code window over this one.
 std::string test_microsoft_login(const SettingsWindow& s) {
-  const MicrosoftResult result = microsoft_login(s.addresses, device_code_prompts(s.window));
+  const LoginResult result = microsoft_login(s.addresses, device_code_prompts(s.window));
   if (result.session) return "测试登录成功";
   return result.failure.empty() ? "测试登录失败" : "测试登录失败:" + result.failure;
 }
@@ -150,8 +150,8 @@ std::string test_server_login(const SettingsWindow& s) {
   const std::optional<AccountServer> server = check_server(s);
   if (!server) return "测试登录失败:外置登录服务器地址无效";
   // Any of the account's profiles proves the password.
-  return server_login(*server, email, password, [](const std::vector<std::string>&) { return 0; }) ? "测试登录成功"
-                                                                                                 : "测试登录失败";
+  const auto first_profile = [](const std::vector<std::string>&) { return 0; };
+  return server_login(*server, email, password, first_profile) ? "测试登录成功" : "测试登录失败";
 }
 
 void on_login_test(const SettingsWindow& s) {
@@ -251,9 +251,9 @@ void on_save(const SettingsWindow& s) {
     tk::set_window_enabled(s.window, true);
     if (!found) return tell(s.window, "设置", "外置登录服务器地址无效,设置没有改变");
   }
-  const SettingsForm form{tk::text(s.name_box),       tk::text(s.password_box),     tk::is_checked(s.login_box),
-                          tk::text(s.java_box),       tk::text(s.memory_box),       tk::is_checked(s.default_skin),
-                          microsoft_chosen(s),        tk::text(s.server_box)};
+  const SettingsForm form{tk::text(s.name_box), tk::text(s.password_box), tk::is_checked(s.login_box),
+                          tk::text(s.java_box), tk::text(s.memory_box),   tk::is_checked(s.default_skin),
+                          microsoft_chosen(s),  tk::text(s.server_box)};
   if (save_settings(form) == SaveResult::login_not_stored)
     return tell(s.window, "设置", "没有可用的密钥环,正版帐号无法保存,设置没有改变");
   tk::close_window(s.window);

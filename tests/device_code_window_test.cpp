@@ -57,7 +57,7 @@ TEST_F(DeviceCodeWindowTest, ShowsTheCodeCopiesItAndClosingStopsThePolling) {
     copied = QGuiApplication::clipboard()->text().toStdString();
     tk::close_window(w);
   });
-  const MicrosoftResult result = device_code_sign_in(addresses, device_code_prompts(0));
+  const LoginResult result = device_code_sign_in(addresses, device_code_prompts(0));
   EXPECT_FALSE(result.session);
   EXPECT_EQ(result.failure, "");
   EXPECT_EQ(polls(), 0);  // closed before the first poll was due
@@ -73,7 +73,7 @@ TEST_F(DeviceCodeWindowTest, TheWindowGoesWhenTheTokenComes) {
   bool shown = false;
   tk::driver::when_shown(title, [&](tk::WindowId) { shown = true; });
   // The Xbox step fails on this server; the window is gone all the same.
-  const MicrosoftResult result = device_code_sign_in(addresses, device_code_prompts(0));
+  const LoginResult result = device_code_sign_in(addresses, device_code_prompts(0));
   EXPECT_TRUE(shown);
   EXPECT_EQ(polls(), 1);
   EXPECT_EQ(result.failure, "Xbox Live登录失败");

@@ -23,7 +23,8 @@ const Answer pending{400, R"({"error":"authorization_pending"})"};
 const Answer slow_down{400, R"({"error":"slow_down"})"};
 const Answer granted{200, R"({"access_token":"ms-token","refresh_token":"refresh-1","token_type":"Bearer"})"};
 const Answer xbox_live_answer{200, R"({"Token":"xbl-token","DisplayClaims":{"xui":[{"uhs":"hash-9"}]}})"};
-const Answer xsts_answer{200, R"({"Token":"xsts-token","DisplayClaims":{"xui":[{"uhs":"hash-9","xid":"2535400000000001"}]}})"};
+const Answer xsts_answer{
+    200, R"({"Token":"xsts-token","DisplayClaims":{"xui":[{"uhs":"hash-9","xid":"2535400000000001"}]}})"};
 const Answer game_login_answer{200, R"({"username":"u","access_token":"game-token","expires_in":86400})"};
 const Answer profile_answer{200, R"({"id":"0123abcd","name":"Alex","skins":[]})"};
 
@@ -94,7 +95,7 @@ class MicrosoftLoginTest : public ::testing::Test {
 
 TEST_F(MicrosoftLoginTest, TheWholeChainAfterTwoPendingPolls) {
   polls = {pending, pending, granted};
-  const MicrosoftResult result = microsoft_login(addresses, prompts());
+  const LoginResult result = microsoft_login(addresses, prompts());
   ASSERT_TRUE(result.session) << result.failure;
   EXPECT_EQ(result.session->access_token, "game-token");
   EXPECT_EQ(result.session->profile_id, "0123abcd");
@@ -143,7 +144,7 @@ TEST_F(MicrosoftLoginTest, TheCodeEndsWithoutAToken) {
       {{pending, {400, R"({"error":"authorization_declined"})"}}, 1000, "900", "你在微软登录页面拒绝了登录", 2},
       {{{400, R"({"error":"expired_token"})"}}, 1000, "900", "登录代码已过期,请重新登录", 1},
       {{}, 1000, "12", "登录代码已过期,请重新登录", 3},  // the service never says so: 5 + 5 + 5 seconds pass
-      {{pending, pending}, 2, "900", "", 2},         // the player closed the window: no message, no more polls
+      {{pending, pending}, 2, "900", "", 2},             // the player closed the window: no message, no more polls
       {{{400, R"({"error":"invalid_grant"})"}}, 1000, "900", "微软登录失败", 1},
       {{{200, R"({"token_type":"Bearer"})"}}, 1000, "900", "微软登录失败", 1},
   };
@@ -155,7 +156,7 @@ TEST_F(MicrosoftLoginTest, TheCodeEndsWithoutAToken) {
     waits.clear();
     device_code = device_code_answer;
     device_code.body.replace(device_code.body.find("900"), 3, c.expires_in);
-    const MicrosoftResult result = device_code_sign_in(addresses, prompts());
+    const LoginResult result = device_code_sign_in(addresses, prompts());
     EXPECT_FALSE(result.session) << c.failure;
     EXPECT_EQ(result.failure, c.failure);
     EXPECT_EQ(bodies("/msa/token").size(), c.polls_made) << c.failure;
@@ -188,7 +189,11 @@ TEST_F(MicrosoftLoginTest, EachRefusalOfTheServicesHasItsOwnText) {
       {{400, ""}, ok_xsts, ok_game, ok_prof, "Xbox Live登录失败"},
       {{200, R"({"Token":"t"})"}, ok_xsts, ok_game, ok_prof, "Xbox Live登录失败"},  // no user hash
       {ok_live, ok_xsts, {401, R"({"error":"UNAUTHORIZED"})"}, ok_prof, "游戏令牌获取失败"},
-      {ok_live, ok_xsts, ok_game, {404, R"({"error":"NOT_FOUND","path":"/minecraft/profile"})"}, "这个帐号没有购买游戏"},
+      {ok_live,
+       ok_xsts,
+       ok_game,
+       {404, R"({"error":"NOT_FOUND","path":"/minecraft/profile"})"},
+       "这个帐号没有购买游戏"},
       {ok_live, ok_xsts, ok_game, {200, R"({"id":"0123abcd"})"}, "游戏档案获取失败"},
   };
   for (const Case& c : cases) {
@@ -196,7 +201,7 @@ TEST_F(MicrosoftLoginTest, EachRefusalOfTheServicesHasItsOwnText) {
     xsts = c.xsts;
     game_login = c.game_login;
     profile = c.profile;
-    const MicrosoftResult result = game_session(addresses, "ms-token");
+    const LoginResult result = game_session(addresses, "ms-token");
     EXPECT_FALSE(result.session) << c.failure;
     EXPECT_EQ(result.failure, c.failure);
   }
@@ -205,7 +210,7 @@ TEST_F(MicrosoftLoginTest, EachRefusalOfTheServicesHasItsOwnText) {
 TEST_F(MicrosoftLoginTest, ALaterStartRefreshesSilently) {
   ASSERT_TRUE(store_microsoft_refresh_token("refresh-1")) << "no Secret Service reachable";
   polls = {{200, R"({"access_token":"ms-token-2","refresh_token":"refresh-2"})"}};
-  const MicrosoftResult result = microsoft_login(addresses, prompts());
+  const LoginResult result = microsoft_login(addresses, prompts());
   ASSERT_TRUE(result.session) << result.failure;
   EXPECT_EQ(result.session->profile_name, "Alex");
   EXPECT_TRUE(shown.empty());
@@ -220,7 +225,7 @@ TEST_F(MicrosoftLoginTest, ALaterStartRefreshesSilently) {
 TEST_F(MicrosoftLoginTest, AFailedRefreshAsksAgain) {
   ASSERT_TRUE(store_microsoft_refresh_token("revoked")) << "no Secret Service reachable";
   polls = {{400, R"({"error":"invalid_grant"})"}, pending, granted};
-  const MicrosoftResult result = microsoft_login(addresses, prompts());
+  const LoginResult result = microsoft_login(addresses, prompts());
   ASSERT_TRUE(result.session) << result.failure;
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_EQ(bodies("/msa/token").size(), 3u);

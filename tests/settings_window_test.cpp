@@ -85,8 +85,8 @@ std::vector<std::string> cfg_keys() {
 const char* const success_answer = R"({"accessToken":"tok","selectedProfile":{"id":"1","name":"Notch"}})";
 
 // The row that chooses the account kind.
-constexpr tk::Rect microsoft_rect{32, 165, 85, 24}, server_kind_rect{120, 165, 85, 24}, server_box_rect{205, 165, 195, 24},
-    reason_rect{32, 189, 370, 18};
+constexpr tk::Rect microsoft_rect{32, 165, 85, 24}, server_kind_rect{120, 165, 85, 24},
+    server_box_rect{205, 165, 195, 24}, reason_rect{32, 189, 370, 18};
 
 class SettingsWindowTest : public ::testing::Test {
  protected:
@@ -681,7 +681,8 @@ TEST_F(SettingsWindowTest, SecretsStayInTheKeyringAndDeletingRemovesThemAll) {
   for (const auto& texts : {code_window_texts, settings_texts, boxes()})
     for (const std::string& t : texts) shown += t + "\n";
   const std::string cfg = gb18030_to_utf8(test::read_bytes(cfg_file()));
-  for (const char* secret : {"ms-secret", "refresh-secret", "xbl-secret", "xsts-secret", "game-secret", "password-secret"}) {
+  for (const char* secret :
+       {"ms-secret", "refresh-secret", "xbl-secret", "xsts-secret", "game-secret", "password-secret"}) {
     EXPECT_EQ(cfg.find(secret), std::string::npos) << secret;
     EXPECT_EQ(shown.find(secret), std::string::npos) << secret;
     EXPECT_EQ(login_text.find(secret), std::string::npos) << secret;
