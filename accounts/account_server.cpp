@@ -61,7 +61,7 @@ std::optional<LoginSession> server_login(const AccountServer& server, const std:
   at_server.auth_server = server.root + "/authserver";
   AuthAnswer answer = authenticate(at_server, email, password);
   JsonDoc doc;
-  if (succeeded(answer) && doc.parse(answer.body) && !doc.has("selectedProfile") &&
+  if (succeeded(answer) && doc.parse(answer.body) && doc.get_text("selectedProfile", true).empty() &&
       doc.length("availableProfiles") > 1) {
     std::vector<std::string> names;
     for (int i = 0; i < doc.length("availableProfiles"); ++i)

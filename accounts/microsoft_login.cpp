@@ -136,7 +136,7 @@ XboxToken xsts_token(const Addresses& addresses, const XboxToken& xbox_live) {
                            R"("]},"RelyingParty":"rp://api.minecraftservices.com/","TokenType":"JWT"})";
   const AuthAnswer answer = account_request(addresses.xsts_authorize, json_headers, body);
   if (answer.status == 401)
-    if (auto doc = document(answer); doc && doc->has("XErr"))
+    if (auto doc = document(answer); doc && !doc->get_text("XErr", true).empty())
       return {{}, {}, {}, xsts_refusal_text((long long)doc->get_number("XErr"))};
   return xbox_token_from(answer, "Xbox安全令牌获取失败");
 }

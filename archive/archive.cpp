@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/name_safety.h"
 #include "platform/file_io.h"
 #include "archive/archive_reader.h"
 #include "archive/entry_writer.h"
@@ -164,6 +165,7 @@ bool extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_
   if (keep && !keep(safe)) return true;
   UnpackedEntry entry;
   entry.parts = split_name(safe);
+  if (entry.parts.size() > most_entry_name_parts) return false;
   entry.folder = is_separator(stored.back());
   if (entry.folder) {
     writer.add(std::move(entry));
@@ -189,42 +191,6 @@ bool extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_
 }
 
 }  // namespace
-
-std::string safe_entry_name(const std::string& stored_name) {
-  // The name comes with its length, so it may hold a NUL, where every call
-  // that takes a path would end it.
-  if (stored_name.find('\0') != std::string::npos) return {};
-  std::string name = stored_name;
-  for (;;) {
-    // Drive prefixes and leading separators, repeatedly.
-    for (bool changed = true; changed;) {
-      changed = false;
-      if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
-        name.erase(0, 2);
-        changed = true;
-      }
-      while (!name.empty() && is_separator(name[0])) {
-        name.erase(0, 1);
-        changed = true;
-      }
-    }
-    // Everything up to and including the last ".." framed by separators.
-    size_t cut = std::string::npos;
-    for (size_t i = 0; i + 3 < name.size(); ++i)
-      if (is_separator(name[i]) && name[i + 1] == '.' && name[i + 2] == '.' && is_separator(name[i + 3])) cut = i + 4;
-    if (cut == std::string::npos) break;
-    name.erase(0, cut);
-  }
-  std::string joined;
-  size_t parts = 0;
-  for (const std::string& part : split_name(name)) {
-    if (part == "..") return {};  // a ".." that no pair of separators framed: skipped
-    if (part == ".") continue;
-    if (++parts > most_entry_name_parts) return {};
-    joined += (joined.empty() ? "" : "/") + part;
-  }
-  return joined;
-}
 
 bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t written_before) {
   if (size > most_unpacked_in_all - std::min(written_before, most_unpacked_in_all)) return false;
@@ -260,11 +226,6 @@ bool UnpackArchive(const Path& folder, const Path& archive, const std::function<
 bool UnpackArchiveBytes(const Path& folder, std::string_view bytes,
                         const std::function<bool(const std::string&)>& keep) {
   return unpack_opened(folder, open_archive_bytes(bytes), keep);
-}
-
-void EnsureFolderPath(const Path& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
 }
 
 }  // namespace brisklet

@@ -38,13 +38,5 @@ bool archive_entry_allowed(uint64_t size, uint64_t compressed_size, uint64_t wri
 // Each part of a name is a folder held open while its entry is written.
 inline constexpr size_t most_entry_name_parts = 64;
 
-// The entry name as it will be written below the folder, or "" when skipped.
-// Drive prefixes and leading separators go, everything up to a ".." segment
-// goes; a name still starting with "..", holding a NUL, or of more than
-// most_entry_name_parts parts is skipped.
-std::string safe_entry_name(const std::string& stored_name);
-
-// Creates the folder and every missing folder above it.
-void EnsureFolderPath(const Path& path);
 
 }  // namespace brisklet

@@ -1,7 +1,6 @@
 #include "base/json_doc.h"
 
 #include <charconv>
-#include <cmath>
 #include <optional>
 #include <unordered_map>
 
@@ -148,44 +147,25 @@ std::string JsonDoc::text_of(const Value* v, bool as_json) {
   return v->is_string() ? v->get<std::string>() : std::string();
 }
 
-// Walks the path from the root. With `create_last`, a missing last member of
-// an existing object is created; otherwise a missing step leads nowhere.
-JsonDoc::Value* JsonDoc::walk(std::string_view path, bool create_last) {
+// Walks the path from the root; a missing step leads nowhere.
+const JsonDoc::Value* JsonDoc::find(std::string_view path, bool allow_root) const {
+  if (path.empty()) return allow_root ? &root_ : nullptr;
   auto steps = split_path(path);
   if (!steps) return nullptr;
-  Value* v = &root_;
-  for (size_t i = 0; i < steps->size(); ++i) {
-    const Step& s = (*steps)[i];
+  const Value* v = &root_;
+  for (const Step& s : *steps) {
     if (s.is_index) {
       if (!v->is_array() || s.index >= v->size()) return nullptr;
       v = &(*v)[s.index];
     } else {
       if (!v->is_object()) return nullptr;
       auto it = v->find(s.member);
-      if (it != v->end())
-        v = &*it;
-      else if (create_last && i + 1 == steps->size())
-        v = &(*v)[s.member];
-      else
-        return nullptr;
+      if (it == v->end()) return nullptr;
+      v = &*it;
     }
   }
   return v;
 }
-
-const JsonDoc::Value* JsonDoc::find(std::string_view path, bool allow_root) const {
-  if (path.empty()) return allow_root ? &root_ : nullptr;
-  return const_cast<JsonDoc*>(this)->walk(path, false);  // a walk without creation changes nothing
-}
-
-JsonDoc::Value* JsonDoc::find_for_write(std::string_view path) { return path.empty() ? &root_ : walk(path, true); }
-
-void JsonDoc::assign(std::string_view path, Value value) {
-  if (path.empty()) return;
-  if (Value* v = find_for_write(path)) *v = std::move(value);
-}
-
-void JsonDoc::reset() { root_ = Value::object(); }
 
 bool JsonDoc::parse(std::string_view text) {
   root_ = nullptr;
@@ -195,39 +175,12 @@ bool JsonDoc::parse(std::string_view text) {
   return !root_.is_null();
 }
 
-std::string JsonDoc::to_json() const { return text_of(&root_, true); }
-
-void JsonDoc::set_text(std::string_view path, std::string_view value) { assign(path, std::string(value)); }
-
-void JsonDoc::set_json(std::string_view path, std::string_view json_text) {
-  Value v;
-  if (parse_value(json_text, v)) assign(path, std::move(v));
-}
-
-void JsonDoc::set_number(std::string_view path, double value) {
-  // Whole numbers are kept as integers, so they print without a fraction.
-  constexpr double exact_limit = 9007199254740992.0;  // 2^53
-  if (std::trunc(value) == value && std::abs(value) <= exact_limit)
-    assign(path, static_cast<std::int64_t>(value));
-  else
-    assign(path, value);
-}
-
 double JsonDoc::get_number(std::string_view path) const {
   const Value* v = find(path, false);
   return v && v->is_number() ? v->get<double>() : 0.0;
 }
 
-std::string JsonDoc::get_json(std::string_view path) const { return text_of(find(path, false), true); }
-
 std::string JsonDoc::get_text(std::string_view path, bool as_json) const { return text_of(find(path, false), as_json); }
-
-JsonDoc JsonDoc::get_doc(std::string_view path) const {
-  JsonDoc doc;
-  const Value* v = find(path, false);
-  doc.root_ = v ? *v : Value();
-  return doc;
-}
 
 int JsonDoc::length(std::string_view path) const {
   const Value* v = find(path, true);
@@ -237,44 +190,10 @@ int JsonDoc::length(std::string_view path) const {
   return 0;
 }
 
-void JsonDoc::append(std::string_view value, std::string_view path, bool as_json) {
-  Value item = std::string(value);
-  if (as_json && !parse_value(value, item)) return;
-  Value* target = find_for_write(path);
-  if (!target) return;
-  if (!target->is_array()) *target = Value::array();
-  target->push_back(std::move(item));
-}
-
-JsonDoc JsonDoc::get_element_doc(int index, std::string_view path) const {
-  JsonDoc doc;
-  const Value* v = find(path, true);
-  doc.root_ = v && v->is_array() && index >= 0 && size_t(index) < v->size() ? (*v)[size_t(index)] : Value();
-  return doc;
-}
-
 std::string JsonDoc::get_element_text(int index, std::string_view path, bool as_json) const {
   const Value* v = find(path, true);
   if (!v || !v->is_array() || index < 0 || size_t(index) >= v->size()) return {};
   return text_of(&(*v)[size_t(index)], as_json);
-}
-
-void JsonDoc::set_element(int index, std::string_view value, bool as_json) {
-  if (!root_.is_array() || index < 0 || size_t(index) >= root_.size()) return;
-  Value item = std::string(value);
-  if (as_json && !parse_value(value, item)) return;
-  root_[size_t(index)] = std::move(item);
-}
-
-void JsonDoc::remove_element(int index) {
-  if (root_.is_array() && index >= 0 && size_t(index) < root_.size()) root_.erase(size_t(index));
-}
-
-void JsonDoc::reset_as(int kind) {
-  if (kind == nothing || kind == object)
-    root_ = Value::object();
-  else if (kind == array)
-    root_ = Value::array();
 }
 
 void JsonDoc::set_root(std::string_view value, bool as_json) {
@@ -284,23 +203,6 @@ void JsonDoc::set_root(std::string_view value, bool as_json) {
   }
   Value v;
   if (parse_value(value, v)) root_ = std::move(v);
-}
-
-bool JsonDoc::has(std::string_view path) const {
-  const Value* v = find(path, false);
-  return v && !v->is_null();
-}
-
-std::vector<std::string> JsonDoc::keys(std::string_view path) const {
-  std::vector<std::string> names;
-  const Value* v = find(path, true);
-  if (!v) return names;
-  if (v->is_object()) {
-    for (const auto& item : v->items()) names.push_back(item.key());
-  } else if (v->is_array()) {
-    for (size_t i = 0; i < v->size(); ++i) names.push_back(std::to_string(i));
-  }
-  return names;
 }
 
 int JsonDoc::kind_of(std::string_view path) const {

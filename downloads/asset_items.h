@@ -4,16 +4,16 @@
 // object is one item: fetched once into the object store, placed only when it
 // matches its digest (which is its name), then copied to the by-name place of
 // every asset that shares it.
+#include <string>
 #include <vector>
 
+#include "downloads/asset_index.h"
 #include "downloads/batch_engine.h"
-#include "downloads/download_list.h"
 
 namespace brisklet {
 
-// `list.sha1s[i]` holds the object hash of asset i as its first digest.
-// Assets whose name would leave the assets folder, or whose hash is not a
-// SHA-1, are left out.
-std::vector<BatchItem> asset_items(const DownloadList& list);
+// Each object from `objects_base` (see asset_object_url), named after its
+// first asset.
+std::vector<BatchItem> asset_items(const std::vector<AssetObject>& assets, const std::string& objects_base);
 
 }  // namespace brisklet

@@ -22,12 +22,14 @@ namespace brisklet {
 // against a server that adds 30 ms to every answer (tools/bench/batch.sh).
 inline constexpr int batch_parallel_transfers = 16;
 
+// One file to fetch, from the manifest, index or list that names it to the
+// engine that places it.
 struct BatchItem {
-  std::string name;  // what the player sees, and the Failure list names
+  std::string name;  // what the player sees, and the Failure list names: its path below its folder
   std::string url;
   Path target;
   std::vector<std::string> sha1s;  // accepted digests (lower-case hex); empty: not checked
-  int64_t size = 0;                // the size the manifest or index gives; a longer body fails. 0: unknown
+  int64_t size = -1;               // the size the manifest or index gives; a longer body fails. -1: unknown
   // Further places filled from the finished file, each with its own name
   // (the by-name copies of a sound object). A failed item lists these names
   // in place of its own.

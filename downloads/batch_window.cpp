@@ -1,6 +1,5 @@
 #include "downloads/batch_window.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -9,8 +8,6 @@
 
 #include "base/event_pump.h"
 #include "platform/open_path.h"
-#include "base/relative_name.h"
-#include "downloads/asset_items.h"
 #include "downloads/batch_engine.h"
 #include "downloads/download_progress.h"
 
@@ -38,28 +35,6 @@ BatchWindow build(tk::WindowId owner, const Addresses& addresses) {
   tk::show_window(b.window, 7);
   tk::set_close_animation(b.window, 7);
   return b;
-}
-
-std::string with_slashes(std::string s) {
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
-}
-
-// The files to fetch: library addresses are base + name, and names that
-// would leave the root are skipped; sound files go one object at a time.
-std::vector<BatchItem> items_of(const DownloadList& list, const Path& root, BatchKind kind) {
-  if (kind == BatchKind::asset) return asset_items(list);
-  std::vector<BatchItem> items;
-  for (size_t i = 0; i < list.names.size() && i < list.urls.size(); ++i) {
-    const std::string& name = list.names[i];
-    if (leaves_folder(name)) continue;
-    const std::string url = list.own_addresses ? list.urls[i] : list.urls[i] + name;
-    BatchItem item{name, with_slashes(url), root / with_slashes(name),
-                   i < list.sha1s.size() ? list.sha1s[i] : std::vector<std::string>{},
-                   i < list.sizes.size() ? list.sizes[i] : 0};
-    items.push_back(std::move(item));
-  }
-  return items;
 }
 
 void show_failures(const BatchWindow& b, const std::vector<std::string>& failed, BatchKind kind,
@@ -100,17 +75,13 @@ void run_worker(BatchWindow b, std::vector<BatchItem> items, BatchKind kind, Add
 
 }  // namespace
 
-void BatchDownload(tk::WindowId owner, const DownloadList& list, const Path& root, BatchKind kind,
-                   const Addresses& addresses) {
+void BatchDownload(tk::WindowId owner, std::vector<BatchItem> files, BatchKind kind, const Addresses& addresses) {
   for (bool idle = false; !batch_running.compare_exchange_weak(idle, true); idle = false) {
     pump_events();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const BatchWindow b = build(owner, addresses);
-  std::error_code ec;
-  std::filesystem::create_directories(root, ec);
-  std::vector<BatchItem> items = items_of(list, root, kind);
-  std::thread(run_worker, b, std::move(items), kind, addresses).detach();
+  std::thread(run_worker, b, std::move(files), kind, addresses).detach();
   tk::run_window(b.window);
 }
 

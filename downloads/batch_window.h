@@ -9,7 +9,7 @@
 
 #include "base/addresses.h"
 #include "base/dir_layout.h"
-#include "downloads/download_list.h"
+#include "downloads/batch_engine.h"
 #include "toolkit/toolkit.h"
 
 namespace brisklet {
@@ -20,7 +20,6 @@ inline constexpr const char* failure_list_title = "更新失败文件列表";
 inline constexpr const char* failure_list_intro =
     "以下文件更新失败，可尝试再次启动游戏重试更新\r\n如多次重试仍不成功，请手动百度搜索下载\r\n";
 
-void BatchDownload(tk::WindowId owner, const DownloadList& list, const Path& root, BatchKind kind,
-                   const Addresses& addresses);
+void BatchDownload(tk::WindowId owner, std::vector<BatchItem> files, BatchKind kind, const Addresses& addresses);
 
 }  // namespace brisklet

@@ -1,7 +1,5 @@
 #include "downloads/sha1_digest.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +39,10 @@ std::string whole_digest(const EVP_MD* (*kind)(), std::string_view data) {
   return std::string(reinterpret_cast<const char*>(md), length);
 }
 
+}  // namespace
+
+Sha1Digest new_sha1_digest() { return new_digest(crypto().sha1); }
+
 std::string hex_of(std::string_view bytes) {
   std::string hex;
   char byte[3];
@@ -50,10 +52,6 @@ std::string hex_of(std::string_view bytes) {
   }
   return hex;
 }
-
-}  // namespace
-
-Sha1Digest new_sha1_digest() { return new_digest(crypto().sha1); }
 
 std::string md5_bytes(std::string_view data) { return whole_digest(crypto().md5, data); }
 
@@ -71,19 +69,16 @@ std::string sha1_hex(Sha1State* digest) {
 }
 
 std::string sha1_file_hex(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "";
-  std::string hex = sha1_descriptor_hex(fd);
-  ::close(fd);
-  return hex;
+  const OpenFile opened = open_for_reading(file);
+  return opened.is_open() ? sha1_open_file_hex(opened) : "";
 }
 
-std::string sha1_descriptor_hex(int fd) {
+std::string sha1_open_file_hex(const OpenFile& file) {
   Sha1Digest digest = new_sha1_digest();
   if (!digest) return "";
   char buffer[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) sha1_update(digest.get(), buffer, size_t(n));
+  int64_t n;
+  while ((n = read_some(file, buffer, sizeof buffer)) > 0) sha1_update(digest.get(), buffer, size_t(n));
   return n == 0 ? sha1_hex(digest.get()) : "";
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/open_file.h"
+
 namespace brisklet {
 
 struct Sha1State;
@@ -23,7 +25,7 @@ std::string sha1_hex(Sha1State* digest);
 std::string sha1_file_hex(const std::filesystem::path& file);
 // The digest of what is left to read from an open file, read in pieces;
 // empty when a read fails.
-std::string sha1_descriptor_hex(int fd);
+std::string sha1_open_file_hex(const OpenFile& file);
 // True for forty hexadecimal digits, the form of a SHA-1 in hex.
 bool is_sha1_hex(std::string_view text);
 
@@ -33,5 +35,8 @@ std::string sha256_hex(std::string_view data);
 // The 16 raw bytes of the MD5 digest of `data` (name-based identifiers, not
 // integrity); empty when libcrypto cannot be opened.
 std::string md5_bytes(std::string_view data);
+
+// Bytes as lower-case hexadecimal digits, two a byte.
+std::string hex_of(std::string_view bytes);
 
 }  // namespace brisklet

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "archive/archive.h"
+#include "base/name_safety.h"
 #include "fuzz_check.h"
 
 using brisklet::fuzz::check;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/name_safety.h"
 #include "platform/file_io.h"
 #include "fuzz_check.h"
 #include "launch/old_form_manifest.h"
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JsonDoc named;
   named.parse(child);
   const std::string parent_name = named.get_text("inheritsFrom");
-  if (is_plain_file_name(parent_name) && parent_name != "child" && parent_name.size() < 100)
+  if (is_plain_name(parent_name) && parent_name != "child" && parent_name.size() < 100)
     install(parent_name, parent);
 
   missing_parent("child");
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const VersionFiles files = version_files(*profile, "child");
   if (!files.broken) check(below(files.game_jar_path, versions_dir()), "the game jar stays in the versions folder");
   const LibraryPlan plan = plan_libraries(*profile, platform, addresses);
-  for (const RequiredFile& library : plan.class_path)
+  for (const BatchItem& library : plan.class_path)
     check(below(library.target, libraries_dir()), "a library stays in the libraries folder");
   for (const NativeArchive& native : plan.natives)
     check(below(native.file.target, libraries_dir()), "a native archive stays in the libraries folder");

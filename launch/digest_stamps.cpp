@@ -1,8 +1,5 @@
 #include "launch/digest_stamps.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <string_view>
@@ -18,30 +15,21 @@ namespace {
 constexpr std::string_view header = "brisklet digest stamps 1 ";
 
 // Far above what the largest asset index needs (about 140 bytes a file).
-constexpr off_t largest_stamp_file = 8 << 20;
-
-std::optional<FileIdentity> identity_from(const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return std::nullopt;
-  return FileIdentity{int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                      uint64_t(st.st_ino)};
-}
+constexpr int64_t largest_stamp_file = 8 << 20;
 
 // The whole file when it is a plain file of at most `limit` bytes.
-std::optional<std::string> read_bounded(const Path& file, off_t limit) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  std::optional<std::string> bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit) {
-    // One byte more than announced: a file that grew meanwhile is refused.
-    std::string buffer(size_t(st.st_size) + 1, '\0');
-    size_t got = 0;
-    ssize_t n = 0;
-    while (got < buffer.size() && (n = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0) got += size_t(n);
-    if (n >= 0 && got <= size_t(st.st_size)) bytes = buffer.substr(0, got);
-  }
-  ::close(fd);
-  return bytes;
+std::optional<std::string> read_bounded(const Path& file, int64_t limit) {
+  const OpenFile opened = open_for_reading(file);
+  const std::optional<FileIdentity> identity = identity_of(opened);
+  if (!identity || identity->size > limit) return std::nullopt;
+  // One byte more than announced: a file that grew meanwhile is refused.
+  std::string buffer(size_t(identity->size) + 1, '\0');
+  size_t got = 0;
+  int64_t n = 0;
+  while (got < buffer.size() && (n = read_some(opened, buffer.data() + got, buffer.size() - got)) > 0) got += size_t(n);
+  if (n < 0 || got > size_t(identity->size)) return std::nullopt;
+  buffer.resize(got);
+  return buffer;
 }
 
 // Cuts the text before the next `separator` off `rest`; false when none is left.
@@ -64,7 +52,7 @@ bool parse_line(std::string_view line, DigestStamps& stamps) {
   DigestStamp stamp;
   if (!take(line, ' ', sha1) || !take(line, ' ', size) || !take(line, ' ', modified) || !take(line, ' ', inode) ||
       !is_sha1_hex(sha1) || !whole_number(size, stamp.identity.size) || stamp.identity.size < 0 ||
-      !whole_number(modified, stamp.identity.modified_ns) || !whole_number(inode, stamp.identity.inode) || line.empty())
+      !whole_number(modified, stamp.identity.modified_ns) || !whole_number(inode, stamp.identity.file_id) || line.empty())
     return false;
   stamp.sha1 = sha1;
   return stamps.emplace(std::string(line), std::move(stamp)).second;  // a path twice: not ours
@@ -84,18 +72,6 @@ std::optional<DigestStamps> parse_stamps(std::string_view text) {
 
 }  // namespace
 
-std::optional<FileIdentity> identity_of(const Path& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-  return identity_from(st);
-}
-
-std::optional<FileIdentity> identity_of(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return std::nullopt;
-  return identity_from(st);
-}
-
 DigestStamps read_digest_stamps(const Path& file) {
   const std::optional<std::string> text = read_bounded(file, largest_stamp_file);
   if (!text) return {};
@@ -108,7 +84,7 @@ bool write_digest_stamps(const Path& file, const DigestStamps& stamps) {
   for (const auto& [path, stamp] : stamps) {
     if (path.empty() || path.find('\n') != std::string::npos) continue;
     lines += stamp.sha1 + " " + std::to_string(stamp.identity.size) + " " + std::to_string(stamp.identity.modified_ns) +
-             " " + std::to_string(stamp.identity.inode) + " " + path + "\n";
+             " " + std::to_string(stamp.identity.file_id) + " " + path + "\n";
     ++count;
   }
   return replace_file(file, std::string(header) + std::to_string(count) + "\n" + lines);

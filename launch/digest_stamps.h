@@ -1,6 +1,6 @@
 #pragma once
 // What a file looked like when its bytes last matched a digest. A file whose
-// size, modification time and inode are still those it had then holds the
+// size, modification time and file number are still those it had then holds the
 // same bytes, short of someone restoring all three on purpose, so a launch
 // need not read it again.
 #include <cstdint>
@@ -9,15 +9,9 @@
 #include <string>
 
 #include "base/dir_layout.h"
+#include "platform/open_file.h"
 
 namespace brisklet {
-
-struct FileIdentity {
-  int64_t size = 0;
-  int64_t modified_ns = 0;  // modification time, nanoseconds since the epoch
-  uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 
 struct DigestStamp {
   std::string sha1;  // lower-case hex: the digest the bytes matched
@@ -27,11 +21,6 @@ struct DigestStamp {
 
 // By the file's path below .minecraft.
 using DigestStamps = std::map<std::string, DigestStamp>;
-
-// The plain file at `file` (links followed), or at the open descriptor `fd`;
-// nothing when it is missing or not a plain file.
-std::optional<FileIdentity> identity_of(const Path& file);
-std::optional<FileIdentity> identity_of(int fd);
 
 // The stamps a stamp file holds; none at all when it is missing, malformed,
 // cut off or larger than any we write, so a damaged file only costs hashing.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/settings_store.h"
+#include "base/name_safety.h"
 #include "base/installed_versions.h"
 #include "accounts/account_login.h"
 #include "accounts/injector.h"
@@ -70,10 +71,8 @@ std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addres
   }
   std::optional<ManifestLaunchInfo> info;
   const std::string jar = profile ? text_member(*profile, "jar") : "";
-  if (is_plain_file_name(jar)) {  // merged with its parent, whose jar it runs
-    JsonDoc doc;
-    doc.set_root(profile->dump(), true);
-    info = resolve_manifest_reading(read_manifest_doc(doc, jar, addresses), prompts);
+  if (is_plain_name(jar)) {  // merged with its parent, whose jar it runs
+    info = resolve_manifest_reading(read_manifest_json(*profile, jar, addresses), prompts);
   } else {
     info = resolve_manifest(in.version_name, addresses, prompts);
   }

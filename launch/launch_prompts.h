@@ -4,10 +4,11 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
 #include "accounts/account_server.h"
 #include "accounts/microsoft_login.h"
-#include "base/dir_layout.h"
-#include "downloads/download_list.h"
+#include "downloads/batch_engine.h"
 
 namespace brisklet {
 
@@ -18,9 +19,8 @@ struct LaunchPrompts {
   std::function<void(const std::string& title, const std::string& text)> warn;
   // A yes/no question; true for yes.
   std::function<bool(const std::string& title, const std::string& text)> ask;
-  // Fetches the listed library files below `root` with the batch, and
-  // returns once the batch is done.
-  std::function<void(const DownloadList& list, const Path& root)> fetch_files;
+  // Fetches the files with the batch, and returns once the batch is done.
+  std::function<void(const std::vector<BatchItem>& files)> fetch_files;
   // Shows the settings window, for a wrong Java path.
   std::function<void()> open_settings;
   // The device-code window of the Microsoft sign-in.

@@ -17,9 +17,9 @@ LaunchPrompts window_prompts(const Addresses& addresses, const LaunchHost& host)
   prompts.ask = [host](const std::string& title, const std::string& text) {
     return tk::message_box({host.owner, text, title, tk::Buttons::yes_no, {}, 1, tk::Icon::none}) == tk::Answer::yes;
   };
-  prompts.fetch_files = [host, addresses](const DownloadList& list, const Path& root) {
+  prompts.fetch_files = [host, addresses](const std::vector<BatchItem>& files) {
     tk::set_window_enabled(host.owner, false);
-    BatchDownload(host.owner, list, root, BatchKind::library, addresses);
+    BatchDownload(host.owner, files, BatchKind::library, addresses);
     tk::set_window_enabled(host.owner, true);
   };
   prompts.open_settings = [host] {

@@ -12,14 +12,7 @@ std::optional<ManifestLaunchInfo> resolve_manifest(const std::string& name, cons
 std::optional<ManifestLaunchInfo> resolve_manifest_reading(const ManifestReading& reading,
                                                            const LaunchPrompts& prompts) {
   if (reading.missing.empty()) return reading.info;
-  DownloadList list;
-  for (const LibraryRef& ref : reading.missing) {
-    list.names.push_back(ref.rel_path);
-    list.urls.push_back(ref.base_url);
-    list.sha1s.push_back(ref.sha1s);
-    list.sizes.push_back(ref.size);
-  }
-  prompts.fetch_files(list, libraries_dir());
+  prompts.fetch_files(reading.missing);
   return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 #include "launch/modern_command.h"
 
-#include <cstdio>
 
 #include "base/dir_layout.h"
 #include "downloads/sha1_digest.h"
@@ -71,7 +70,7 @@ PlaceholderValues values_for(const LaunchInputs& in, const ModernLaunchInfo& inf
 ModernLaunchInfo modern_launch_info(const std::string& name, Json profile, const LibraryPlan& plan,
                                     const VersionFiles& files) {
   ModernLaunchInfo info;
-  for (const RequiredFile& library : plan.class_path) info.class_path += library.target.string() + ":";
+  for (const BatchItem& library : plan.class_path) info.class_path += library.target.string() + ":";
   info.class_path += files.game_jar_path.string();
   info.natives_dir = version_natives_dir(name);
   info.log_argument = files.log_argument;
@@ -87,13 +86,7 @@ std::string offline_uuid(const std::string& player_name) {
   if (bytes.size() != 16) return {};
   bytes[6] = char((bytes[6] & 0x0f) | 0x30);  // version 3: name-based
   bytes[8] = char((bytes[8] & 0x3f) | 0x80);  // the standard variant
-  std::string hex;
-  char digits[3];
-  for (unsigned char b : bytes) {
-    std::snprintf(digits, sizeof digits, "%02x", b);
-    hex += digits;
-  }
-  return hex;
+  return hex_of(bytes);
 }
 
 std::vector<std::string> modern_command(const LaunchInputs& in, const ModernLaunchInfo& info,

@@ -8,22 +8,8 @@
 namespace brisklet {
 namespace {
 
-// Asset objects go straight into the object store like any other file: the
-// sound-file kind would also copy each one to a by-name place.
-void fetch(const std::vector<RequiredFile>& files, const LaunchPrompts& prompts) {
-  DownloadList list;
-  list.own_addresses = true;
-  for (const RequiredFile& file : files) {
-    list.names.push_back(file.target.lexically_relative(game_dir()).string());
-    list.urls.push_back(file.url);
-    list.sha1s.push_back(file.sha1.empty() ? std::vector<std::string>{} : std::vector<std::string>{file.sha1});
-    list.sizes.push_back(file.size > 0 ? file.size : 0);
-  }
-  prompts.fetch_files(list, game_dir());
-}
-
-std::vector<RequiredFile> files_of(const LibraryPlan& plan, const VersionFiles& files) {
-  std::vector<RequiredFile> all = plan.class_path;
+std::vector<BatchItem> files_of(const LibraryPlan& plan, const VersionFiles& files) {
+  std::vector<BatchItem> all = plan.class_path;
   for (const NativeArchive& native : plan.natives) all.push_back(native.file);
   for (const auto* file : {&files.game_jar, &files.log_config, &files.asset_index})
     if (*file) all.push_back(**file);
@@ -34,7 +20,7 @@ std::vector<RequiredFile> files_of(const LibraryPlan& plan, const VersionFiles& 
 bool assets_ready(const VersionFiles& files, const Path& game_directory, const Addresses& addresses,
                   const LaunchPrompts& prompts) {
   if (!files.asset_index) return true;
-  const std::string& sha1 = files.asset_index->sha1;
+  const std::string sha1 = files.asset_index->sha1s.empty() ? "" : files.asset_index->sha1s.front();
   if (assets_known_complete(files.asset_index_id, sha1)) return true;
   const AssetIndex index = read_asset_index(files.asset_index->target);
   if (index.too_large) {
@@ -42,9 +28,9 @@ bool assets_ready(const VersionFiles& files, const Path& game_directory, const A
     prompts.warn("警告", text);
   }
   if (!index.readable) return false;
-  const std::vector<RequiredFile> missing = objects_to_fetch(index, files.asset_index_id, addresses);
+  const std::vector<BatchItem> missing = objects_to_fetch(index, files.asset_index_id, addresses);
   if (!missing.empty()) {
-    fetch(missing, prompts);
+    prompts.fetch_files(missing);
     return false;
   }
   if (const std::optional<Path> blocked = place_by_name_copies(index, files.asset_index_id, game_directory)) {
@@ -66,9 +52,9 @@ std::optional<ModernLaunchInfo> resolve_modern_manifest(const std::string& name,
     return std::nullopt;
   }
   const LibraryPlan plan = plan_libraries(profile, this_platform(), addresses);
-  const std::vector<RequiredFile> missing = files_to_fetch(files_of(plan, files), version_digest_stamps(name));
+  const std::vector<BatchItem> missing = files_to_fetch(files_of(plan, files), version_digest_stamps(name));
   if (!missing.empty()) {
-    fetch(missing, prompts);
+    prompts.fetch_files(missing);
     assets_ready(files, game_directory, addresses, prompts);  // the index may have just arrived
     return std::nullopt;
   }

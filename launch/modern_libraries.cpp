@@ -4,6 +4,7 @@
 #include <set>
 
 #include "launch/json_members.h"
+#include "base/name_safety.h"
 #include "launch/placeholder_fill.h"
 
 namespace brisklet {
@@ -19,22 +20,22 @@ std::vector<std::string> colon_parts(const std::string& name) {
 }
 
 // A `downloads` entry ({path, url, sha1, size}) as a file below .minecraft.
-std::optional<RequiredFile> download_entry(const Json& entry) {
+std::optional<BatchItem> download_entry(const Json& entry) {
   if (!entry.is_object()) return std::nullopt;
   const std::string path = text_member(entry, "path");
-  if (!is_confined_path(path)) return std::nullopt;
-  return RequiredFile{libraries_dir() / path, text_member(entry, "url"), text_member(entry, "sha1"),
-                      size_member(entry)};
+  if (!stays_below_folder(path)) return std::nullopt;
+  return required_file(libraries_dir() / path, text_member(entry, "url"), text_member(entry, "sha1"),
+                       size_member(entry));
 }
 
 // A library named only by its coordinates, from its repository.
-std::optional<RequiredFile> repository_entry(const Json& library, const std::string& name, const Addresses& addresses) {
+std::optional<BatchItem> repository_entry(const Json& library, const std::string& name, const Addresses& addresses) {
   const std::string path = maven_path(name);
-  if (!is_confined_path(path)) return std::nullopt;
+  if (!stays_below_folder(path)) return std::nullopt;
   std::string base = text_member(library, "url");
   if (base.empty()) base = addresses.libraries + "/";
   if (base.back() != '/') base += '/';
-  return RequiredFile{libraries_dir() / path, base + path, "", -1};
+  return required_file(libraries_dir() / path, base + path, "", -1);
 }
 
 std::string with_classifier(const std::string& name, const std::string& classifier) {
@@ -59,7 +60,7 @@ bool names_natives(const std::string& name) {
 }
 
 // The archive the `natives` map names for Linux, or nothing.
-std::optional<RequiredFile> native_classifier(const Json& library, const std::string& name, const Platform& platform,
+std::optional<BatchItem> native_classifier(const Json& library, const std::string& name, const Platform& platform,
                                               const Addresses& addresses) {
   const std::string classifier_template = text_member(member(library, "natives"), "linux");
   if (classifier_template.empty()) return std::nullopt;
@@ -92,7 +93,7 @@ LibraryPlan plan_libraries(const Json& profile, const Platform& platform, const 
     if (!library.is_object() || !rules_allow(member(library, "rules"), platform, Features{})) continue;
     const std::string name = text_member(library, "name");
     const Json& downloads = member(library, "downloads");
-    std::optional<RequiredFile> artifact;
+    std::optional<BatchItem> artifact;
     if (!member(downloads, "artifact").is_null())
       artifact = download_entry(member(downloads, "artifact"));
     else if (!library.contains("natives"))

@@ -11,12 +11,12 @@
 namespace brisklet {
 
 struct NativeArchive {
-  RequiredFile file;
+  BatchItem file;
   std::vector<std::string> exclude;  // entry name prefixes left out ("META-INF/")
 };
 
 struct LibraryPlan {
-  std::vector<RequiredFile> class_path;  // manifest order, each file once
+  std::vector<BatchItem> class_path;  // manifest order, each file once
   std::vector<NativeArchive> natives;    // the classifier jars chosen for this machine
 };
 

@@ -5,8 +5,10 @@
 
 #include "base/dir_layout.h"
 #include "base/document_limit.h"
+#include "base/name_safety.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
+#include "launch/json_members.h"
 #include "launch/verified_files.h"
 
 namespace brisklet {
@@ -33,30 +35,21 @@ bool left_out(const NameParts& p) {
   return false;
 }
 
-// A path that would climb out of the libraries folder or start at the root.
-bool leaves_folder(const std::string& rel_path) {
-  if (rel_path.empty() || rel_path.front() == '/') return true;
-  for (const auto& part : std::filesystem::path(rel_path))
-    if (part == "..") return true;
-  return false;
-}
-
-std::vector<std::string> digests_of(const JsonDoc& doc, const std::string& library) {
+std::vector<std::string> digests_of(const Json& library) {
   std::vector<std::string> digests;
-  std::string vendor = doc.get_text(library + ".downloads.artifact.sha1");
+  const std::string vendor = text_member(member(member(library, "downloads"), "artifact"), "sha1");
   if (!vendor.empty()) digests.push_back(vendor);
-  const int n = doc.length(library + ".checksums");
-  for (int i = 0; i < n; ++i) {
-    std::string forge = doc.get_element_text(i, library + ".checksums");
-    if (!forge.empty()) digests.push_back(forge);
-  }
+  const Json& checksums = member(library, "checksums");
+  if (checksums.is_array())
+    for (const Json& forge : checksums)
+      if (forge.is_string() && !forge.get<std::string>().empty()) digests.push_back(forge.get<std::string>());
   return digests;
 }
 
 // The jar's size, when the manifest gives a plausible one.
-int64_t size_of(const JsonDoc& doc, const std::string& library) {
-  const double size = doc.get_number(library + ".downloads.artifact.size");
-  return size > 0 && size < 1e15 ? int64_t(size) : 0;
+int64_t size_of(const Json& library) {
+  const int64_t size = size_member(member(member(library, "downloads"), "artifact"));
+  return size > 0 && size < int64_t(1e15) ? size : -1;
 }
 
 }  // namespace
@@ -69,37 +62,36 @@ std::string library_path(const std::string& name) {
 ManifestReading read_manifest(const std::string& name, const Addresses& addresses) {
   JsonDoc doc;
   doc.parse(read_document_file(version_manifest(name)).value_or(""));
-  return read_manifest_doc(doc, name, addresses);
+  return read_manifest_json(doc.root(), name, addresses);
 }
 
-ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, const Addresses& addresses) {
+ManifestReading read_manifest_json(const Json& manifest, const std::string& jar, const Addresses& addresses) {
   ManifestReading reading;
-  std::vector<LibraryRef> libraries;
+  std::vector<BatchItem> libraries;
   std::vector<FileCheck> checks;
-  const int n = doc.length("libraries");
-  for (int i = 0; i < n; ++i) {
-    const std::string library = "libraries[" + std::to_string(i) + "]";
-    const std::string library_name = doc.get_text(library + ".name");
+  const Json& listed = member(manifest, "libraries");
+  for (const Json& library : listed.is_array() ? listed : Json::array()) {
+    const std::string library_name = text_member(library, "name");
     NameParts parts = split_name(library_name);
     if (left_out(parts)) continue;
     std::string path = library_path(library_name);
     if (parts.group.empty()) path.erase(0, 1);  // no group: the path starts below the folder itself
-    if (leaves_folder(path)) continue;
-    const std::string url = doc.get_text(library + ".url");
-    LibraryRef ref{path, url.empty() ? addresses.libraries + "/" : url, digests_of(doc, library),
-                   size_of(doc, library)};
-    const Path absolute = libraries_dir() / path;
+    if (!stays_below_folder(path)) continue;
+    path = replaced(path, '\\', '/');
+    const std::string url = text_member(library, "url");
+    BatchItem item{path, replaced((url.empty() ? addresses.libraries + "/" : url) + path, '\\', '/'),
+                   libraries_dir() / path, digests_of(library), size_of(library)};
     // A short or empty jar left by a cut transfer counts as missing.
-    checks.push_back({absolute, ref.size > 0 ? ref.size : -1, ref.sha1s});
-    libraries.push_back(std::move(ref));
-    reading.info.class_path += absolute.string() + ":";
+    checks.push_back({item.target, item.size, item.sha1s});
+    reading.info.class_path += item.target.string() + ":";
+    libraries.push_back(std::move(item));
   }
   const std::vector<bool> in_place = files_in_place(checks, version_digest_stamps(jar));
   for (size_t i = 0; i < libraries.size(); ++i)
     if (!in_place[i]) reading.missing.push_back(libraries[i]);
   reading.info.class_path += version_jar(jar).string();
-  reading.info.main_class = doc.get_text("mainClass");
-  reading.info.arguments_template = doc.get_text("minecraftArguments");
+  reading.info.main_class = text_member(manifest, "mainClass");
+  reading.info.arguments_template = text_member(manifest, "minecraftArguments");
   return reading;
 }
 

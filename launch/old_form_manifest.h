@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "base/addresses.h"
-#include "base/json_doc.h"
+#include "downloads/batch_engine.h"
+#include "launch/json_members.h"
 
 namespace brisklet {
-
-struct LibraryRef {
-  std::string rel_path;            // below .minecraft/libraries, "/"-separated
-  std::string base_url;            // the library's url member, else LibrariesBase + "/"
-  std::vector<std::string> sha1s;  // digests the manifest gives for the jar
-  int64_t size = 0;                // the jar's size the manifest gives, 0 when none
-};
 
 struct ManifestLaunchInfo {
   std::string class_path;  // absolute paths joined by ":", the version jar last
@@ -25,7 +19,8 @@ struct ManifestLaunchInfo {
 
 struct ManifestReading {
   ManifestLaunchInfo info;
-  std::vector<LibraryRef> missing;  // in manifest order: absent, short, or not matching a digest it gives
+  std::vector<BatchItem> missing;  // in manifest order: absent, short, or not matching a digest it gives;
+                                   // named by their path below .minecraft/libraries
 };
 
 // group:artifact:version → group/with/slashes/artifact/version/artifact-version.jar
@@ -39,6 +34,6 @@ ManifestReading read_manifest(const std::string& name, const Addresses& addresse
 // The same for a manifest already read (one merged with its parent), whose
 // game jar is that of version `jar`. The libraries' digest stamps are kept in
 // that version's folder.
-ManifestReading read_manifest_doc(const JsonDoc& doc, const std::string& jar, const Addresses& addresses);
+ManifestReading read_manifest_json(const Json& manifest, const std::string& jar, const Addresses& addresses);
 
 }  // namespace brisklet

@@ -6,35 +6,24 @@
 
 namespace brisklet {
 
-std::vector<RequiredFile> files_to_fetch(const std::vector<RequiredFile>& files, const Path& stamp_file) {
-  std::vector<const RequiredFile*> unique;
+BatchItem required_file(const Path& target, std::string url, const std::string& sha1, int64_t size) {
+  BatchItem file{target.lexically_relative(game_dir()).string(), std::move(url), target, {}, size};
+  if (!sha1.empty()) file.sha1s.push_back(sha1);
+  return file;
+}
+
+std::vector<BatchItem> files_to_fetch(const std::vector<BatchItem>& files, const Path& stamp_file) {
+  std::vector<const BatchItem*> unique;
   std::set<std::string> seen;
-  for (const RequiredFile& file : files)
+  for (const BatchItem& file : files)
     if (seen.insert(file.target.string()).second) unique.push_back(&file);
   std::vector<FileCheck> checks;
-  for (const RequiredFile* file : unique) {
-    checks.push_back({file->target, file->size, {}});
-    if (!file->sha1.empty()) checks.back().sha1s.push_back(file->sha1);
-  }
+  for (const BatchItem* file : unique) checks.push_back({file->target, file->size, file->sha1s});
   const std::vector<bool> in_place = files_in_place(checks, stamp_file);
-  std::vector<RequiredFile> out;
+  std::vector<BatchItem> out;
   for (size_t i = 0; i < unique.size(); ++i)
     if (!in_place[i]) out.push_back(*unique[i]);
   return out;
-}
-
-bool is_confined_path(const std::string& rel_path) {
-  if (rel_path.empty() || rel_path.front() == '/' || rel_path.find('\\') != std::string::npos ||
-      rel_path.find('\0') != std::string::npos)
-    return false;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = rel_path.find('/', start);
-    const std::string part = rel_path.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    if (end == std::string::npos) return true;
-    start = end + 1;
-  }
 }
 
 }  // namespace brisklet

@@ -1,9 +1,8 @@
 #include "launch/rules.h"
 
-#include <sys/utsname.h>
-
 #include "launch/json_members.h"
 #include "launch/version_pattern.h"
+#include "platform/system_name.h"
 
 namespace brisklet {
 namespace {
@@ -44,9 +43,9 @@ bool rule_matches(const Json& rule, const Platform& platform, const Features& fe
 }  // namespace
 
 Platform this_platform() {
+  const SystemName name = system_name();
   Platform p;
-  utsname name{};
-  if (uname(&name) == 0) {
+  if (!name.machine.empty()) {
     p.arch = vendor_arch(name.machine);
     p.os_version = name.release;
   }

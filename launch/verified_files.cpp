@@ -1,7 +1,5 @@
 #include "launch/verified_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,15 +18,14 @@ struct Hashed {
 };
 
 Hashed hash_file(const Path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {};
+  const OpenFile opened = open_for_reading(file);
+  if (!opened.is_open()) return {};
   Hashed hashed;
   // Taken before the bytes are read: a change while they are read then shows
   // at the next start, never under a stamp of the bytes before it.
-  const std::optional<FileIdentity> before = identity_of(fd);
-  if (before) hashed.sha1 = sha1_descriptor_hex(fd);
-  if (identity_of(fd) == before) hashed.identity = before;
-  ::close(fd);
+  const std::optional<FileIdentity> before = identity_of(opened);
+  if (before) hashed.sha1 = sha1_open_file_hex(opened);
+  if (identity_of(opened) == before) hashed.identity = before;
   return hashed;
 }
 

@@ -1,22 +1,11 @@
 #include "launch/version_assets.h"
 
-#include <cerrno>
 #include <set>
 
-#include "base/document_limit.h"
 #include "platform/file_io.h"
-#include "base/json_doc.h"
-#include "launch/json_members.h"
 
 namespace brisklet {
 namespace {
-
-bool is_object_hash(const std::string& hash) {
-  if (hash.size() != 40) return false;
-  for (char c : hash)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
 
 bool has_size(const Path& file, int64_t size) {
   std::error_code ec;
@@ -26,34 +15,11 @@ bool has_size(const Path& file, int64_t size) {
 
 }  // namespace
 
-AssetIndex read_asset_index(const Path& file) {
-  AssetIndex index;
-  int error = 0;
-  const std::optional<std::string> text = read_document_file(file, &error);
-  index.too_large = error == EFBIG;
-  JsonDoc doc;
-  if (!text || !doc.parse(*text) || !doc.root().is_object()) return index;
-  const Json& root = doc.root();
-  index.readable = true;
-  index.is_virtual = member(root, "virtual").is_boolean() && member(root, "virtual").get<bool>();
-  index.map_to_resources =
-      member(root, "map_to_resources").is_boolean() && member(root, "map_to_resources").get<bool>();
-  const Json& objects = member(root, "objects");
-  if (!objects.is_object()) return index;
-  for (const auto& [name, object] : objects.items()) {
-    std::string hash = text_member(object, "hash");
-    if (!is_object_hash(hash) || !is_confined_path(name)) continue;
-    index.objects.push_back({name, std::move(hash), size_member(object)});
-  }
-  return index;
-}
-
-std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses) {
-  std::vector<RequiredFile> objects;
+std::vector<BatchItem> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses) {
+  std::vector<BatchItem> objects;
   for (const AssetObject& object : index.objects)
-    objects.push_back({asset_object_file(object.hash),
-                       addresses.asset_objects + "/" + object.hash.substr(0, 2) + "/" + object.hash, object.hash,
-                       object.size});
+    objects.push_back(required_file(asset_object_file(object.hash), asset_object_url(addresses.asset_objects, object.hash),
+                                    object.hash, object.size));
   return files_to_fetch(objects, asset_digest_stamps(id));
 }
 

@@ -6,32 +6,15 @@
 #include <vector>
 
 #include "base/addresses.h"
+#include "downloads/asset_index.h"
 #include "launch/required_file.h"
 
 namespace brisklet {
 
-struct AssetObject {
-  std::string name;  // "minecraft/sounds/…", checked to stay inside its folder
-  std::string hash;  // 40 lower-case hex digits
-  int64_t size = -1;
-};
-
-struct AssetIndex {
-  bool readable = false;
-  bool too_large = false;         // the file is larger than a document may be
-  bool is_virtual = false;        // by-name copies under assets/virtual/<id>
-  bool map_to_resources = false;  // by-name copies under <game directory>/resources
-  std::vector<AssetObject> objects;
-};
-
-// Objects with a malformed hash or a name that would leave its folder are
-// left out; an unreadable file gives an unreadable, empty index.
-AssetIndex read_asset_index(const Path& file);
-
 // The objects not in place (missing, or with bytes that do not match their
 // name), each hash once, from AssetObjectsBase. Which matched is stamped
 // beside the index `id`, so a scan after a partial fetch reads only what is new.
-std::vector<RequiredFile> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses);
+std::vector<BatchItem> objects_to_fetch(const AssetIndex& index, const std::string& id, const Addresses& addresses);
 
 // Copies each object to its by-name place when the index asks for it and the
 // copy is missing or of another size. The first place that could not be

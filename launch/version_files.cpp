@@ -1,6 +1,7 @@
 #include "launch/version_files.h"
 
 #include "base/dir_layout.h"
+#include "base/name_safety.h"
 #include "launch/json_members.h"
 #include "launch/placeholder_fill.h"
 #include "launch/version_profile.h"
@@ -8,8 +9,8 @@
 namespace brisklet {
 namespace {
 
-RequiredFile file_from(const Json& entry, const Path& target) {
-  return {target, text_member(entry, "url"), text_member(entry, "sha1"), size_member(entry)};
+BatchItem file_from(const Json& entry, const Path& target) {
+  return required_file(target, text_member(entry, "url"), text_member(entry, "sha1"), size_member(entry));
 }
 
 }  // namespace
@@ -18,7 +19,7 @@ VersionFiles version_files(const Json& profile, const std::string& name) {
   VersionFiles files;
   std::string jar = text_member(profile, "jar");
   if (jar.empty()) jar = name;
-  if (!is_plain_file_name(jar)) {
+  if (!is_plain_name(jar)) {
     files.broken = true;
     return files;
   }
@@ -32,7 +33,7 @@ VersionFiles version_files(const Json& profile, const std::string& name) {
     const std::string id = text_member(file, "id");
     // The configuration guards the game against remote lookups in its log
     // lines: a version that names one never runs without it.
-    if (!is_plain_file_name(id) || text_member(file, "sha1").empty()) {
+    if (!is_plain_name(id) || text_member(file, "sha1").empty()) {
       files.broken = true;
       return files;
     }
@@ -45,7 +46,7 @@ VersionFiles version_files(const Json& profile, const std::string& name) {
   files.asset_index_id = text_member(index, "id");
   if (files.asset_index_id.empty()) files.asset_index_id = text_member(profile, "assets");
   if (files.asset_index_id.empty()) files.asset_index_id = "legacy";
-  if (!is_plain_file_name(files.asset_index_id)) {
+  if (!is_plain_name(files.asset_index_id)) {
     files.broken = true;
     return files;
   }

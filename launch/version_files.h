@@ -10,11 +10,11 @@
 namespace brisklet {
 
 struct VersionFiles {
-  std::optional<RequiredFile> game_jar;    // from downloads.client; nothing without an address
+  std::optional<BatchItem> game_jar;    // from downloads.client; nothing without an address
   Path game_jar_path;                      // on the class path in any case
-  std::optional<RequiredFile> log_config;  // logging.client.file
+  std::optional<BatchItem> log_config;  // logging.client.file
   std::string log_argument;                // logging.client.argument with ${path} filled in
-  std::optional<RequiredFile> asset_index;
+  std::optional<BatchItem> asset_index;
   std::string asset_index_id;  // assetIndex.id, else the `assets` member, else "legacy"
   bool broken = false;         // a file is named that we cannot place safely: never start
 };

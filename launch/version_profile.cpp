@@ -5,6 +5,7 @@
 
 #include "base/dir_layout.h"
 #include "base/document_limit.h"
+#include "base/name_safety.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
 #include "launch/json_members.h"
@@ -58,7 +59,7 @@ Json merged_arguments(const Json& child, const Json& parent) {
 
 // `error`, when given, receives why the file could not be read (EFBIG: too large).
 std::optional<Json> read_profile(const std::string& name, int* error = nullptr) {
-  if (!is_plain_file_name(name)) return std::nullopt;
+  if (!is_plain_name(name)) return std::nullopt;
   auto text = read_document_file(version_manifest(name), error);
   if (!text) return std::nullopt;
   JsonDoc doc;
@@ -84,7 +85,7 @@ std::string missing_parent(const std::string& name) {
   std::optional<Json> profile = read_profile(name);
   const std::string parent = profile ? text_member(*profile, "inheritsFrom") : "";
   std::error_code ec;
-  if (!is_plain_file_name(parent) || std::filesystem::is_regular_file(version_manifest(parent), ec)) return {};
+  if (!is_plain_name(parent) || std::filesystem::is_regular_file(version_manifest(parent), ec)) return {};
   return parent;
 }
 
@@ -98,11 +99,6 @@ std::string oversized_manifest(const std::string& name) {
     at = text_member(*profile, "inheritsFrom");
   }
   return {};
-}
-
-bool is_plain_file_name(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
-         name.find('\0') == std::string::npos;
 }
 
 Json merge_profiles(const Json& child, const Json& parent, const std::string& parent_name) {

@@ -28,8 +28,4 @@ std::string missing_parent(const std::string& name);
 // is too large to be read as a document, else "".
 std::string oversized_manifest(const std::string& name);
 
-// A name that may stand for one file or folder: not empty, no separator,
-// not "." or "..".
-bool is_plain_file_name(const std::string& name);
-
 }  // namespace brisklet

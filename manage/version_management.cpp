@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/dir_layout.h"
+#include "base/name_safety.h"
 #include "platform/file_io.h"
 #include "base/text_codec.h"
 
@@ -43,13 +44,8 @@ bool move_all_or_nothing(const std::vector<Move>& moves) {
 
 }  // namespace
 
-bool is_version_name(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-
 bool delete_version(const std::string& name) {
-  if (!is_version_name(name)) return false;
+  if (!is_plain_name(name)) return false;
   const Path folder = version_dir(name);
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(folder, ec);
@@ -61,7 +57,7 @@ bool delete_version(const std::string& name) {
 }
 
 RenameResult rename_version(const std::string& old_name, const std::string& new_name) {
-  if (!is_version_name(old_name) || !is_version_name(new_name)) return RenameResult::invalid_name;
+  if (!is_plain_name(old_name) || !is_plain_name(new_name)) return RenameResult::invalid_name;
   if (occupied(version_dir(new_name))) return RenameResult::name_taken;
   std::error_code ec;
   if (!std::filesystem::is_directory(version_dir(old_name), ec)) return RenameResult::failed;
@@ -76,7 +72,7 @@ RenameResult rename_version(const std::string& old_name, const std::string& new_
 std::string name_taken_text(const std::string& name) { return "已经有名为" + name + "的游戏,请换一个名字"; }
 
 bool set_own_game_dir(const std::string& name, bool own) {
-  if (!is_version_name(name)) return false;
+  if (!is_plain_name(name)) return false;
   std::error_code ec;
   if (!std::filesystem::is_directory(version_dir(name), ec)) return false;
   if (own) return replace_file(separate_dir_marker(name), utf8_to_gb18030(marker_text));

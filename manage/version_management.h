@@ -6,10 +6,6 @@
 
 namespace brisklet {
 
-// True when `name` can name a version folder: one plain path part, not "."
-// or "..", without a separator of this or the Windows build's file system.
-bool is_version_name(const std::string& name);
-
 // Removes the version's folder with everything in it. A folder that is a
 // symbolic link loses the link only, never the files it points to. False
 // when the name is not a version name, nothing is there, or removal failed.

@@ -8,24 +8,9 @@
 // done to either name meanwhile.
 #include <string>
 
-#include "platform/run_directory.h"
+#include "platform/open_file.h"
 
 namespace brisklet {
-
-// A file opened for reading, closed when it goes out of scope.
-class OpenFile {
- public:
-  explicit OpenFile(int fd = -1) : fd_(fd) {}
-  OpenFile(OpenFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  OpenFile& operator=(OpenFile&&) = delete;
-  ~OpenFile();
-  bool is_open() const { return fd_ >= 0; }
-  // The system's handle, for the platform's own code only.
-  int handle() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Opens the new build for reading and removes its name, so that nothing put
 // under that name later is ever started. Not open when it cannot be read.

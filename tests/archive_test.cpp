@@ -91,32 +91,6 @@ class ArchiveTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(ArchiveNames, AreConfinedToTheFolder) {
-  std::string deepest, too_deep;  // folders "d/" and a file "x": as many parts as allowed, and one more
-  for (size_t i = 1; i < most_entry_name_parts; ++i) deepest += "d/";
-  deepest += "x";
-  too_deep = "d/" + deepest;
-  const std::pair<std::string, std::string> cases[] = {
-      {"natives/lwjgl.dll", "natives/lwjgl.dll"},
-      {"a/../../evil.dll", "evil.dll"},
-      {"C:\\Windows\\evil.dll", "Windows/evil.dll"},
-      {"../evil.dll", ""},
-      {"..", ""},
-      {"/etc/passwd", "etc/passwd"},
-      {"\\\\server\\share\\x", "server/share/x"},
-      {"C:/D:/x", "x"},
-      {"a\\..\\b/../c", "c"},
-      {"a/./b", "a/b"},
-      {"x/..", ""},
-      {"..a/b", "..a/b"},
-      {std::string("META-INF\0x/MANIFEST.MF", 22), ""},  // every path call would end the name at the NUL
-      {deepest, deepest},
-      {"./" + deepest, deepest},
-      {too_deep, ""},
-  };
-  for (const auto& [stored, safe] : cases) EXPECT_EQ(safe_entry_name(stored), safe) << stored.substr(0, 40);
-}
-
 TEST_F(ArchiveTest, ExtractsFilesAndFoldersBelowTheDestinationOnly) {
   std::filesystem::create_directories(dest() / "keep");
   test::write_bytes(dest() / "keep/old.txt", "untouched");
@@ -151,8 +125,8 @@ TEST_F(ArchiveTest, ANameHoldingANulIsLeftOut) {
 }
 
 TEST_F(ArchiveTest, AnEntryTooDeepIsLeftOutAndEveryLaterOneWritten) {
-  std::string deep;
-  for (int i = 0; i < 3000; ++i) deep += "d/";
+  std::string deep;  // one part more than allowed, each held open while writing, yet a short name
+  for (size_t i = 0; i < most_entry_name_parts; ++i) deep += "d/";
   // Large enough to be written as it inflates, before any later entry.
   std::vector<Entry> entries{{deep + "x", test::random_bytes((1 << 20) + 5000, 9)}};
   for (int i = 0; i < 300; ++i) entries.push_back({"later/file" + std::to_string(i), std::to_string(i)});
@@ -317,13 +291,6 @@ TEST_F(ArchiveTest, BytesInMemoryUnpackAsTheFileWould) {
                                    std::string_view("this is not a zip archive")})
     UnpackArchiveBytes(dest(), damaged);
   EXPECT_TRUE(std::filesystem::is_empty(dest()));
-}
-
-TEST_F(ArchiveTest, EnsureFolderPathCreatesMissingParents) {
-  EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
-  EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");  // all there: nothing changes
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
 }
 
 TEST_F(ArchiveTest, LaterEntriesOfOneNameWinAcrossThreadsAndFolders) {

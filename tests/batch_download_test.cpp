@@ -42,6 +42,12 @@ class BatchDownloadTest : public ::testing::Test {
   }
   Path opened() const { return run_dir.path() / "opened.txt"; }
   Path root() const { return run_dir.path() / "libs"; }
+  // Files of the served repository, each landing under the same name below root().
+  std::vector<BatchItem> repo_items(const std::vector<std::string>& names) const {
+    std::vector<BatchItem> items;
+    for (const std::string& name : names) items.push_back({name, served.url("/repo/" + name), root() / name, {}});
+    return items;
+  }
 
   test::ServedFolder served;
   test::TempRunDir run_dir;
@@ -52,15 +58,15 @@ class BatchDownloadTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(BatchDownloadTest, GoodFilesLandAndBadOnesAreListed) {
-  const std::string base = served.url("/repo/");
-  DownloadList list;
-  list.names = {"a/one.jar", "a/two.jar?status=500", "b/three.jar?nolength=1", "b/four.jar?cut=1000", "c/five.jar"};
-  list.urls = {base, base, base, base, base};
-  list.sha1s = {{sha1_hex(content("a/one.jar"))}, {}, {}, {}, {"0000000000000000000000000000000000000000"}};
+  
+  std::vector<BatchItem> items =
+      repo_items({"a/one.jar", "a/two.jar?status=500", "b/three.jar?nolength=1", "b/four.jar?cut=1000", "c/five.jar"});
+  items[0].sha1s = {sha1_hex(content("a/one.jar"))};
+  items[4].sha1s = {"0000000000000000000000000000000000000000"};
   test::write_bytes(root() / "c/five.jar", "an old copy");
   tk::driver::script_message_boxes({tk::Answer::cancel});  // "网盘下载"
 
-  BatchDownload(0, list, root(), BatchKind::library, addresses);
+  BatchDownload(0, items, BatchKind::library, addresses);
 
   EXPECT_EQ(test::read_bytes(root() / "a/one.jar"), content("a/one.jar"));
   EXPECT_EQ(test::read_bytes(root() / "b/three.jar?nolength=1"), content("b/three.jar"));
@@ -93,7 +99,7 @@ TEST_F(BatchDownloadTest, FilesBeyondTheirSizeOrTooSlowFailWithoutRetries) {
   };
   const std::vector<BatchItem> items = {
       item("a/one.jar", int64_t(content("a/one.jar").size())), item("a/two.jar", 1000),
-      item("b/three.jar?endless=1", 0), item("short.txt?trickle=1", 20),  // 20 seconds if sent whole
+      item("b/three.jar?endless=1", -1), item("short.txt?trickle=1", 20),  // 20 seconds if sent whole
   };
   std::vector<std::string> failed = run_batch(items, {}, 4, {1 * mib, 0, 100, 1000});
   std::sort(failed.begin(), failed.end());
@@ -109,34 +115,24 @@ TEST_F(BatchDownloadTest, FilesBeyondTheirSizeOrTooSlowFailWithoutRetries) {
 }
 
 TEST_F(BatchDownloadTest, OkOnlyClosesAndAnEmptyListShowsNoBox) {
-  DownloadList list;
-  list.names = {"missing.jar", "../escape.jar", "/abs.jar"};
-  list.urls = {served.url("/repo/"), served.url("/repo/"), served.url("/repo/")};
   tk::driver::script_message_boxes({tk::Answer::ok});
-  BatchDownload(0, list, root(), BatchKind::library, addresses);
+  BatchDownload(0, repo_items({"missing.jar"}), BatchKind::library, addresses);
   auto boxes = tk::driver::shown_message_boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, std::string(failure_list_intro) + "missing.jar\r\n");  // unsafe names skipped
+  EXPECT_EQ(boxes[0].text, std::string(failure_list_intro) + "missing.jar\r\n");
   EXPECT_FALSE(std::filesystem::exists(opened()));
-  EXPECT_FALSE(std::filesystem::exists(run_dir.path() / "escape.jar"));
 
-  BatchDownload(0, DownloadList{}, root(), BatchKind::library, addresses);
+  BatchDownload(0, {}, BatchKind::library, addresses);
   EXPECT_EQ(tk::driver::shown_message_boxes().size(), 1u);
   EXPECT_TRUE(tk::driver::open_windows().empty());
 }
 
 TEST_F(BatchDownloadTest, AWindowClosedEarlyLetsTheBatchFinish) {
-  DownloadList list;
-  list.names = {"a/one.jar?slow=100", "c/five.jar?slow=100"};
-  list.urls = {served.url("/repo/"), served.url("/repo/")};
   tk::driver::when_shown("更新资源", [](tk::WindowId w) { tk::close_window(w); });
-  BatchDownload(0, list, root(), BatchKind::library, addresses);
+  BatchDownload(0, repo_items({"a/one.jar?slow=100", "c/five.jar?slow=100"}), BatchKind::library, addresses);
   EXPECT_FALSE(std::filesystem::exists(root() / "c/five.jar?slow=100"));  // not yet
   // A second batch waits for the first one.
-  DownloadList second;
-  second.names = {"b/four.jar"};
-  second.urls = {served.url("/repo/")};
-  BatchDownload(0, second, root(), BatchKind::library, addresses);
+  BatchDownload(0, repo_items({"b/four.jar"}), BatchKind::library, addresses);
   EXPECT_TRUE(std::filesystem::exists(root() / "c/five.jar?slow=100"));
   EXPECT_TRUE(std::filesystem::exists(root() / "b/four.jar"));
 }

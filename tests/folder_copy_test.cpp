@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/ensure_folder.h"
 #include "base/event_pump.h"
 #include "test_support.h"
 
@@ -86,4 +87,11 @@ TEST_F(FolderCopy, RefusesATargetInsideTheSource) {
   test::write_bytes(source() / "a.jar", "a");
   EXPECT_FALSE(copy_folder_tree(source(), source() / "sub/copy"));
   EXPECT_EQ(tree(source()), std::vector<std::string>{"a.jar"});
+}
+
+TEST_F(FolderCopy, EnsureFolderPathCreatesMissingParents) {
+  EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
+  EnsureFolderPath(dir.path() / ".minecraft/assets/objects/ab");  // all there: nothing changes
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".minecraft/assets/objects/ab"));
 }

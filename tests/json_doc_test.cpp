@@ -39,19 +39,8 @@ TEST(JsonDocVendorFiles, ManifestLibrariesAndMembers) {
   EXPECT_EQ(forge.get_text("inheritsFrom"), "1.7.10");
 }
 
-TEST(JsonDocVendorFiles, AssetIndexKeysInDocumentOrder) {
+TEST(JsonDocVendorFiles, AssetIndexMembers) {
   JsonDoc legacy = vendor_doc("legacy.json");
-  auto names = legacy.keys("objects");
-  ASSERT_EQ(names.size(), 1120u);
-  // Member order is the document's, not sorted.
-  auto bytes = test::vendor_fixture("legacy.json");
-  size_t last = 0;
-  for (const auto& name : names) {
-    size_t at = bytes.find("\"" + name + "\"", last);
-    ASSERT_NE(at, std::string::npos) << name;
-    last = at;
-  }
-  EXPECT_EQ(legacy.keys(), (std::vector<std::string>{"virtual", "objects"}));
   EXPECT_EQ(legacy.kind_of("virtual"), JsonDoc::object);  // true counts as "object"
   // Asset names hold "/" and "." and so cannot be addressed by a path.
   EXPECT_EQ(legacy.get_text("objects.sounds/mob/cat/meow1.ogg.hash"), "");
@@ -65,8 +54,6 @@ TEST(JsonDocVendorFiles, VersionListAndAuthError) {
 
   JsonDoc error = vendor_doc("auth-error.json");
   EXPECT_EQ(error.get_text("accessToken"), "");
-  EXPECT_FALSE(error.has("accessToken"));
-  EXPECT_TRUE(error.has("errorMessage"));
   EXPECT_EQ(error.get_text("user.properties[0].name"), "");
 }
 
@@ -101,7 +88,7 @@ TEST(JsonDoc, TextQueriesGiveStringsOnly) {
   }
 }
 
-TEST(JsonDoc, NumbersKindsLengthsAndKeys) {
+TEST(JsonDoc, NumbersKindsAndLengths) {
   JsonDoc doc =
       doc_of(R"({"big":9007199254740993,"exact":9007199254740992,"f":0.1,"s":"真假ab","a":[3,4],"o":{"b":1,"a":2}})");
   EXPECT_EQ(doc.get_number("exact"), 9007199254740992.0);
@@ -113,9 +100,6 @@ TEST(JsonDoc, NumbersKindsLengthsAndKeys) {
   EXPECT_EQ(doc.length("o"), 0);
   EXPECT_EQ(doc.length("none"), 0);
   EXPECT_EQ(doc.length(), 0);  // the root is an object
-  EXPECT_EQ(doc.keys("o"), (std::vector<std::string>{"b", "a"}));
-  EXPECT_EQ(doc.keys("a"), (std::vector<std::string>{"0", "1"}));
-  EXPECT_TRUE(doc.keys("s").empty());
   EXPECT_EQ(doc.kind_of("f"), JsonDoc::number);
   EXPECT_EQ(doc.kind_of("a"), JsonDoc::array);
   EXPECT_EQ(doc.kind_of("s"), JsonDoc::string);
@@ -125,40 +109,17 @@ TEST(JsonDoc, NumbersKindsLengthsAndKeys) {
   EXPECT_EQ(array.length(), 2);
   EXPECT_EQ(array.get_text("[0][1]", true), "2");
   EXPECT_EQ(array.get_element_text(1), "x");
-  EXPECT_EQ(array.get_element_doc(0).length(), 2);
+  EXPECT_EQ(array.get_element_text(0, "", true), "[1,2]");
 }
 
-TEST(JsonDoc, EditingOperations) {
+TEST(JsonDoc, SetRootTakesTextOrJson) {
   JsonDoc doc;
-  EXPECT_EQ(doc.to_json(), "{}");
-  doc.set_text("name", "Steve");
-  doc.set_number("size", 42);
-  doc.set_json("profile", R"({"id":"x"})");
-  doc.set_text("profile.name", "玩家");
-  doc.set_text("missing.child", "dropped");  // parent absent: nothing
-  doc.set_json("bad", "{not json");          // invalid text: nothing
-  doc.append("a", "list");
-  doc.append("{\"k\":1}", "list", true);
-  EXPECT_EQ(doc.to_json(), R"({"name":"Steve","size":42,"profile":{"id":"x","name":"玩家"},"list":["a",{"k":1}]})");
-  EXPECT_EQ(doc.get_doc("profile").get_text("name"), "玩家");
-  EXPECT_FALSE(doc.get_doc("nowhere").has("x"));
-
-  doc.reset_as(JsonDoc::array);
-  EXPECT_EQ(doc.to_json(), "[]");
-  doc.append("1", "", true);
-  doc.append("two", "");
-  doc.append("3", "", true);
-  doc.set_element(1, "[2]", true);
-  doc.set_element(7, "out of range");
-  doc.remove_element(0);
-  EXPECT_EQ(doc.to_json(), "[[2],3]");
-  doc.reset_as(6);  // other kinds change nothing
-  EXPECT_EQ(doc.to_json(), "[[2],3]");
   doc.set_root("plain");
-  EXPECT_EQ(doc.to_json(), "\"plain\"");
+  EXPECT_EQ(doc.length(), 5);
   doc.set_root("{\"a\":[]}", true);
-  EXPECT_EQ(doc.length("a"), 0);
-  EXPECT_TRUE(doc.has("a"));
+  EXPECT_EQ(doc.kind_of("a"), JsonDoc::array);
+  doc.set_root("{not json", true);  // invalid text: nothing changes
+  EXPECT_EQ(doc.kind_of("a"), JsonDoc::array);
 }
 
 TEST(JsonDoc, MalformedTextsGiveACleanFalse) {
@@ -180,14 +141,12 @@ TEST(JsonDoc, MalformedTextsGiveACleanFalse) {
     EXPECT_FALSE(doc.parse(text)) << what;
     EXPECT_EQ(doc.get_text("keep"), "") << what;
     EXPECT_EQ(doc.length(), 0) << what;
-    EXPECT_TRUE(doc.keys().empty()) << what;
-    EXPECT_FALSE(doc.has("keep")) << what;
-    EXPECT_EQ(doc.to_json(), "null") << what;
+    EXPECT_TRUE(doc.root().is_null()) << what;
   }
   const std::string at_limit = std::string(JsonDoc::max_depth, '[') + std::string(JsonDoc::max_depth, ']');
   JsonDoc doc;
   EXPECT_TRUE(doc.parse(at_limit));
-  EXPECT_EQ(doc.to_json(), at_limit);
+  EXPECT_EQ(doc.root().dump(), at_limit);
 }
 
 TEST(JsonDoc, GbBytesFromOurOwnFilesAreRead) {
@@ -211,12 +170,12 @@ TEST(JsonDoc, DocumentsUpToTheLimitParseAndLargerOnesAreRefused) {
   text.resize(size_t(max_document_bytes), ' ');  // spaces after the value: still one document
   JsonDoc doc;
   ASSERT_TRUE(doc.parse(text));
-  EXPECT_EQ(doc.keys("objects").size(), size_t(entries));
+  EXPECT_EQ(doc.root().at("objects").size(), size_t(entries));
   EXPECT_EQ(doc.get_text("objects.n329999.hash"), "5fdf1bd80b204245af760042d2e546d87666e288");
 
   text += ' ';
   EXPECT_FALSE(doc.parse(text));
-  EXPECT_FALSE(doc.has("objects"));
+  EXPECT_EQ(doc.kind_of("objects"), JsonDoc::nothing);
   doc.set_root(text, true);  // the same limit for every text taken as JSON
-  EXPECT_FALSE(doc.has("objects"));
+  EXPECT_EQ(doc.kind_of("objects"), JsonDoc::nothing);
 }

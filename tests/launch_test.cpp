@@ -16,7 +16,7 @@ struct RecordingPrompts {
   std::string selection;
   bool answer = false;
   std::vector<std::string> asked;
-  std::vector<DownloadList> fetched;
+  std::vector<std::vector<BatchItem>> fetched;
 
   LaunchPrompts prompts() {
     LaunchPrompts p;
@@ -29,9 +29,9 @@ struct RecordingPrompts {
       asked.push_back("ask " + title + "/" + text);
       return answer;
     };
-    p.fetch_files = [this](const DownloadList& list, const Path&) {
+    p.fetch_files = [this](const std::vector<BatchItem>& files) {
       asked.push_back("fetch");
-      fetched.push_back(list);
+      fetched.push_back(files);
     };
     p.open_settings = [this] { asked.push_back("settings"); };
     return p;
@@ -149,6 +149,8 @@ TEST_F(LaunchTest, TheMissingLibrariesGoToTheBatchWithTheirAddresses) {
   recording.selection = "lacking";
   EXPECT_FALSE(launch(recording));
   ASSERT_EQ(recording.fetched.size(), 1u);
-  EXPECT_EQ(recording.fetched[0].names, std::vector<std::string>{"a/b/1/b-1.jar"});
-  EXPECT_EQ(recording.fetched[0].urls, std::vector<std::string>{"http://127.0.0.1:9/lib/"});
+  ASSERT_EQ(recording.fetched[0].size(), 1u);
+  EXPECT_EQ(recording.fetched[0][0].name, "a/b/1/b-1.jar");
+  EXPECT_EQ(recording.fetched[0][0].url, "http://127.0.0.1:9/lib/a/b/1/b-1.jar");
+  EXPECT_EQ(recording.fetched[0][0].target, libraries_dir() / "a/b/1/b-1.jar");
 }

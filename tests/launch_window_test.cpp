@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <openssl/sha.h>
 
 #include <QTimer>
@@ -9,7 +10,6 @@
 
 #include "base/document_limit.h"
 #include "platform/file_io.h"
-#include "base/json_doc.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "downloads/batch_window.h"
@@ -68,23 +68,23 @@ class LaunchTest : public ::testing::Test {
 
   // A manifest version shaped like the real 1.7.10, with every library in place.
   void install_manifest_version(const std::string& name) {
-    JsonDoc doc;
-    doc.parse(test::vendor_fixture("1.7.10.json"));
-    doc.set_text("minecraftArguments", doc.get_text("minecraftArguments") + " --session ${auth_session}");
+    using Json = nlohmann::ordered_json;
+    Json doc = Json::parse(test::vendor_fixture("1.7.10.json"));
+    doc["minecraftArguments"] = doc["minecraftArguments"].get<std::string>() + " --session ${auth_session}";
     // Every library is our small jar, so the manifest gives its size and digest.
-    const double jar_size = double(std::filesystem::file_size(TEST_GAME_JAR));
+    const int64_t jar_size = int64_t(std::filesystem::file_size(TEST_GAME_JAR));
     const std::string jar_sha1 = test::sha1_hex(test::read_bytes(TEST_GAME_JAR));
-    for (int i = 0; i < doc.length("libraries"); ++i) {
-      const std::string artifact = "libraries[" + std::to_string(i) + "].downloads.artifact";
-      if (!doc.has(artifact + ".size")) continue;
-      doc.set_number(artifact + ".size", jar_size);
-      doc.set_text(artifact + ".sha1", jar_sha1);
+    const Json::json_pointer artifact("/downloads/artifact");
+    for (Json& library : doc["libraries"]) {
+      if (!library.contains(artifact / "size") || library[artifact / "size"].is_null()) continue;
+      library[artifact / "size"] = jar_size;
+      library[artifact / "sha1"] = jar_sha1;
     }
-    test::write_bytes(version_manifest(name), doc.to_json());
+    test::write_bytes(version_manifest(name), doc.dump());
     std::filesystem::copy_file(TEST_GAME_JAR, version_jar(name));
-    for (const LibraryRef& ref : read_manifest(name, addresses).missing) {
-      std::filesystem::create_directories((libraries_dir() / ref.rel_path).parent_path());
-      std::filesystem::copy_file(TEST_GAME_JAR, libraries_dir() / ref.rel_path);
+    for (const BatchItem& library : read_manifest(name, addresses).missing) {
+      std::filesystem::create_directories(library.target.parent_path());
+      std::filesystem::copy_file(TEST_GAME_JAR, library.target);
     }
   }
 

@@ -16,14 +16,14 @@ Json vendor_manifest(const std::string& file) {
   return Json::parse(test::vendor_fixture(file));
 }
 
-std::vector<std::string> below_libraries(const std::vector<RequiredFile>& files) {
+std::vector<std::string> below_libraries(const std::vector<BatchItem>& files) {
   std::vector<std::string> out;
-  for (const RequiredFile& f : files) out.push_back(f.target.lexically_relative(libraries_dir()).string());
+  for (const BatchItem& f : files) out.push_back(f.target.lexically_relative(libraries_dir()).string());
   return out;
 }
 
 std::vector<std::string> native_paths(const LibraryPlan& plan) {
-  std::vector<RequiredFile> files;
+  std::vector<BatchItem> files;
   for (const NativeArchive& n : plan.natives) files.push_back(n.file);
   return below_libraries(files);
 }
@@ -48,7 +48,8 @@ TEST_F(ModernLibrariesTest, NativesOf1165ComeFromTheNativesMap) {
                                     "org/lwjgl/lwjgl-stb/3.2.2/lwjgl-stb-3.2.2-natives-linux.jar",
                                     "com/mojang/text2speech/1.11.3/text2speech-1.11.3-natives-linux.jar",
                                 }));
-  EXPECT_EQ(plan.natives[0].file.sha1, "ae7976827ca2a3741f6b9a843a89bacd637af350");
+  EXPECT_EQ(plan.natives[0].file.sha1s, std::vector<std::string>{"ae7976827ca2a3741f6b9a843a89bacd637af350"});
+  EXPECT_EQ(plan.natives[0].file.name, "libraries/org/lwjgl/lwjgl/3.2.2/lwjgl-3.2.2-natives-linux.jar");
   EXPECT_EQ(plan.natives[0].file.size, 124776);
   EXPECT_TRUE(plan.natives[0].exclude.empty());
   EXPECT_EQ(plan.natives[7].exclude, std::vector<std::string>{"META-INF/"});

@@ -52,23 +52,23 @@ TEST(Manifest, TheRealOneSevenTenManifest) {
   EXPECT_NE(reading.info.arguments_template.find("${auth_player_name}"), std::string::npos);
 
   ASSERT_EQ(reading.missing.size(), 29u);
-  EXPECT_EQ(reading.missing[0].rel_path, "com/mojang/netty/1.7.7/netty-1.7.7.jar");
-  EXPECT_EQ(reading.missing[0].base_url, addresses.libraries + "/");
+  EXPECT_EQ(reading.missing[0].name, "com/mojang/netty/1.7.7/netty-1.7.7.jar");
+  EXPECT_EQ(reading.missing[0].url, addresses.libraries + "/com/mojang/netty/1.7.7/netty-1.7.7.jar");
+  EXPECT_EQ(reading.missing[0].target, libraries_dir() / "com/mojang/netty/1.7.7/netty-1.7.7.jar");
   EXPECT_EQ(reading.missing[0].sha1s, std::vector<std::string>{"dc4a57fabcfdfc66420751f29cda96644d0294f7"});
   EXPECT_EQ(reading.missing[0].size, 14725);
 
   // A jar cut short by an interrupted transfer is still missing, and so is
   // one of the right size whose bytes are not those of its digest; once they
   // are, it is not, and the order stays.
-  const Path first = libraries_dir() / reading.missing[0].rel_path;
+  const Path first = reading.missing[0].target;
   test::write_bytes(first, std::string(14724, 'j'));
   EXPECT_EQ(read_manifest("1.7.10", addresses).missing.size(), 29u);
   test::write_bytes(first, std::string(14725, 'j'));
   EXPECT_EQ(read_manifest("1.7.10", addresses).missing.size(), 29u);
-  JsonDoc doc;
-  doc.parse(test::read_bytes(version_manifest("1.7.10")));
-  doc.set_text("libraries[0].downloads.artifact.sha1", test::sha1_hex(std::string(14725, 'j')));
-  test::write_bytes(version_manifest("1.7.10"), doc.to_json());
+  auto manifest = nlohmann::ordered_json::parse(test::read_bytes(version_manifest("1.7.10")));
+  manifest["libraries"][0]["downloads"]["artifact"]["sha1"] = test::sha1_hex(std::string(14725, 'j'));
+  test::write_bytes(version_manifest("1.7.10"), manifest.dump());
   ManifestReading again = read_manifest("1.7.10", addresses);
   EXPECT_EQ(again.missing.size(), 28u);
   EXPECT_EQ(again.info.class_path, reading.info.class_path);
@@ -79,9 +79,10 @@ TEST(Manifest, ForgeLibrariesComeFromTheirOwnRepository) {
   install_manifest("forge", "1.7.10-Forge10.13.4.1614-1.7.10.json");
   ManifestReading reading = read_manifest("forge", addresses);
   ASSERT_FALSE(reading.missing.empty());
-  EXPECT_EQ(reading.missing[0].rel_path, library_path("net.minecraftforge:forge:1.7.10-10.13.4.1614-1.7.10"));
-  EXPECT_EQ(reading.missing[0].base_url, "http://files.minecraftforge.net/maven/");
-  EXPECT_EQ(reading.missing[1].base_url, addresses.libraries + "/");
+  const std::string forge = library_path("net.minecraftforge:forge:1.7.10-10.13.4.1614-1.7.10");
+  EXPECT_EQ(reading.missing[0].name, forge);
+  EXPECT_EQ(reading.missing[0].url, "http://files.minecraftforge.net/maven/" + forge);
+  EXPECT_EQ(reading.missing[1].url, addresses.libraries + "/" + reading.missing[1].name);
   EXPECT_EQ(reading.info.main_class, "net.minecraft.launchwrapper.Launch");
   int with_checksums = 0;
   for (const auto& ref : reading.missing) with_checksums += !ref.sha1s.empty();
@@ -103,7 +104,7 @@ TEST(Manifest, MissingBrokenAndHostileManifests) {
                     R"({"name":"plain"},{"name":"com.x:debug-tools:1"}],"mainClass":"Main"})");
   ManifestReading hostile = read_manifest("hostile", addresses);
   ASSERT_EQ(hostile.missing.size(), 2u);
-  EXPECT_EQ(hostile.missing[0].rel_path, "ok/group/lib/1/lib-1.jar");
-  EXPECT_EQ(hostile.missing[1].rel_path, "plain/plain.jar");
+  EXPECT_EQ(hostile.missing[0].name, "ok/group/lib/1/lib-1.jar");
+  EXPECT_EQ(hostile.missing[1].name, "plain/plain.jar");
   EXPECT_EQ(split(hostile.info.class_path, ':').size(), 3u);
 }

@@ -25,9 +25,9 @@ struct RecordingPrompts {
       steps.push_back("fetch " + request.name);
       TransferRequested(request, {});
     };
-    p.fetch_many = [this](const DownloadList& missing) {
+    p.fetch_many = [this](const std::vector<BatchItem>& missing) {
       std::string step = "fetch many";
-      for (size_t i = 0; i < missing.names.size(); ++i) step += " " + missing.names[i] + "@" + missing.urls[i];
+      for (const BatchItem& item : missing) step += " " + item.name + "@" + item.url;
       steps.push_back(step);
     };
     return p;

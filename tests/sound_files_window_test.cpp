@@ -35,7 +35,7 @@ class SoundFilesWindowTest : public ::testing::Test {
   static std::string index_of(const std::vector<std::pair<std::string, std::string>>& members) {
     std::string text = "{\"virtual\": true, \"objects\": {";
     for (const auto& [name, hash] : members)
-      text += (text.back() == '{' ? "" : ", ") + ("\"" + name + "\": {\"hash\": \"" + hash + "\", \"size\": 1}");
+      text += (text.back() == '{' ? "" : ", ") + ("\"" + name + "\": {\"hash\": \"" + hash + "\"}");
     return text + "}}";
   }
   // How often each path was asked for.

@@ -47,11 +47,11 @@ TEST_F(VersionAssetsTest, EachMissingOrDamagedObjectOnceAndHostileEntriesLeftOut
     "no-hash":{"size":1}}})"));
   EXPECT_EQ(index.objects.size(), 3u);
   test::write_bytes(asset_object_file(hash_b), "bb");
-  std::vector<RequiredFile> fetch = objects_to_fetch(index, "t", addresses);
+  std::vector<BatchItem> fetch = objects_to_fetch(index, "t", addresses);
   ASSERT_EQ(fetch.size(), 1u);
   EXPECT_EQ(fetch[0].target, run_dir.path() / ".minecraft/assets/objects/7e" / hash_a);
   EXPECT_EQ(fetch[0].url, addresses.asset_objects + "/7e/" + hash_a);
-  EXPECT_EQ(fetch[0].sha1, hash_a);
+  EXPECT_EQ(fetch[0].sha1s, std::vector<std::string>{hash_a});
 
   test::write_bytes(asset_object_file(hash_a), "wrong size");
   EXPECT_EQ(objects_to_fetch(index, "t", addresses).size(), 1u);

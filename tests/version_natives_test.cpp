@@ -19,7 +19,7 @@ class VersionNativesTest : public ::testing::Test {
   void make_archive(const std::string& name, const std::vector<test::Entry>& entries) {
     std::filesystem::create_directories(libraries_dir());
     test::make_zip(libraries_dir() / name, entries);
-    natives.push_back({RequiredFile{libraries_dir() / name, "", "", -1}, {"META-INF/"}});
+    natives.push_back({required_file(libraries_dir() / name, "", "", -1), {"META-INF/"}});
   }
   std::vector<std::string> extracted() {
     std::vector<std::string> files;

@@ -130,9 +130,7 @@ TEST_F(VersionProfileTest, MembersOfTheWrongKindReadAsMissingInEveryManifestRead
       const VersionFiles files = version_files(*merged, "c");
       const LibraryPlan plan = plan_libraries(*merged, this_platform(), addresses);
       modern_command(LaunchInputs{}, modern_launch_info("c", *merged, plan, files), this_platform());
-      JsonDoc doc;
-      doc.set_root(merged->dump(), true);
-      read_manifest_doc(doc, c.jar, addresses);
+      read_manifest_json(*merged, c.jar, addresses);
       read_manifest("p", addresses);
     });
   }

@@ -4,10 +4,10 @@
 #include "base/document_limit.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
-#include "archive/archive.h"
+#include "base/ensure_folder.h"
 #include "downloads/http_fetch.h"
 #include "downloads/sha1_digest.h"
-#include "updates/version_folder_name.h"
+#include "base/name_safety.h"
 
 namespace brisklet {
 namespace {
@@ -121,7 +121,7 @@ std::optional<std::vector<OfficialVersion>> load_official_versions(const Address
 
 std::string install_official_version(const OfficialVersion& version, const Addresses& addresses,
                                      const FetchFile& fetch) {
-  if (!is_plain_folder_name(version.id)) return "";
+  if (!is_plain_name(version.id)) return "";
   EnsureFolderPath(temp_dir());
   const std::string told =
       version.manifest_url.empty() ? install_by_name(version, addresses, fetch) : install_from_manifest(version, fetch);

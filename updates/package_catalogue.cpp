@@ -4,10 +4,10 @@
 
 #include "base/folder_copy.h"
 #include "base/leading_number.h"
-#include "archive/archive.h"
+#include "base/ensure_folder.h"
 #include "downloads/download_request.h"
 #include "updates/signed_archive.h"
-#include "updates/version_folder_name.h"
+#include "base/name_safety.h"
 
 namespace brisklet {
 namespace {
@@ -57,7 +57,7 @@ std::string install_catalogue_package(const ServerRecord& record, const FetchFil
   const std::string& name = record[1];
   const std::string& url = record[3];
   const bool legacy = is_legacy_package(version);
-  if (legacy && !is_plain_folder_name(version + name)) return "";
+  if (legacy && !is_plain_name(version + name)) return "";
   // Merged into an installed version, a legacy package would overwrite its
   // files, and its minecraft.jar would turn any version into a legacy one.
   if (legacy && exists_in_any_form(version_dir(version + name))) return existing_version_text(version + name);

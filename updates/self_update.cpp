@@ -48,7 +48,7 @@ void remove_temp_download() {
 std::string statement_refusal(const std::optional<UpdateStatement>& statement, double built_in) {
   if (!statement) return "更新说明无法读取";
   if (statement->version <= built_in) return "更新包不比正在运行的版本新";
-  if (statement->machine != build_machine.name) return "更新包是给另一种机器的";
+  if (statement->machine != build_machine_name) return "更新包是给另一种机器的";
   return "";
 }
 

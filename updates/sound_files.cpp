@@ -1,10 +1,10 @@
 #include "updates/sound_files.h"
 
-#include "base/document_limit.h"
 #include "platform/file_io.h"
-#include "archive/archive.h"
+#include "base/ensure_folder.h"
+#include "downloads/asset_items.h"
 #include "downloads/http_fetch.h"
-#include "updates/asset_index.h"
+#include "updates/local_assets.h"
 
 namespace brisklet {
 namespace {
@@ -14,20 +14,10 @@ void fetch_index(const Addresses& addresses, const SoundFilePrompts& prompts) {
   const std::string url = addresses.vendor_download + "/Minecraft.Download/indexes/legacy.json";
   prompts.fetch_file({"声音列表文件", url, temp_download_file()});
   // A failed transfer leaves no file, so only a whole download is read here.
-  if (read_asset_index(read_document_file(temp_download_file()).value_or("")))
+  if (read_asset_index(temp_download_file()).readable)
     copy_file_into_place(temp_download_file(), asset_index_file("legacy"));
   std::error_code ec;
   std::filesystem::remove(temp_download_file(), ec);
-}
-
-DownloadList downloads_of(const std::vector<AssetEntry>& entries, const Addresses& addresses) {
-  DownloadList list;
-  for (const AssetEntry& e : entries) {
-    list.names.push_back(e.name);
-    list.urls.push_back(asset_object_url(addresses.asset_objects, e.hash));
-    list.sha1s.push_back({e.hash});
-  }
-  return list;
 }
 
 }  // namespace
@@ -45,9 +35,8 @@ void refresh_sound_files(const Addresses& addresses, const SoundFilePrompts& pro
   HttpFetch(addresses.update_server + "//briskletnew/assets");  // a notice; the answer is not used
   EnsureFolderPath(asset_index_file("legacy").parent_path());
   fetch_index(addresses, prompts);
-  const auto entries = read_asset_index(read_document_file(asset_index_file("legacy")).value_or(""));
-  const std::vector<AssetEntry> missing = place_local_assets(entries.value_or(std::vector<AssetEntry>{}));
-  prompts.fetch_many(downloads_of(missing, addresses));
+  const std::vector<AssetObject> missing = place_local_assets(read_asset_index(asset_index_file("legacy")).objects);
+  prompts.fetch_many(asset_items(missing, addresses.asset_objects));
 }
 
 }  // namespace brisklet

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "base/addresses.h"
-#include "downloads/download_list.h"
+#include "downloads/batch_engine.h"
 #include "updates/fetch_file.h"
 
 namespace brisklet {
@@ -16,7 +16,7 @@ struct SoundFilePrompts {
   // Fetches the index (the Download window).
   FetchFile fetch_file;
   // Fetches the missing files into .minecraft/assets (the Batch download window).
-  std::function<void(const DownloadList& missing)> fetch_many;
+  std::function<void(const std::vector<BatchItem>& missing)> fetch_many;
 };
 
 // Only while .minecraft/assets is missing: asks the player and refreshes, or

@@ -18,8 +18,8 @@ SoundFilePrompts prompts_for(tk::WindowId owner, const Addresses& addresses) {
     return tk::message_box(box) == tk::Answer::ok;
   };
   prompts.fetch_file = [](const DownloadRequest& request) { RunDownloadWindow(request); };
-  prompts.fetch_many = [owner, &addresses](const DownloadList& missing) {
-    BatchDownload(owner, missing, assets_dir(), BatchKind::asset, addresses);
+  prompts.fetch_many = [owner, &addresses](const std::vector<BatchItem>& missing) {
+    BatchDownload(owner, missing, BatchKind::asset, addresses);
   };
   return prompts;
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/file_io.h"
-#include "platform/build_machine.h"
 
 namespace brisklet {
 namespace {
@@ -80,16 +79,28 @@ std::string exec_in(const Path& working_dir, const OpenFile& executable, std::ve
 
 }  // namespace
 
-OpenFile::~OpenFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 OpenFile open_new_build(const Path& file) {
   OpenFile build(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   std::error_code ec;
   std::filesystem::remove(file, ec);
   return build;
 }
+
+// The machine this build runs on, as an executable's ELF header names it.
+constexpr int this_elf_machine =
+#if defined(__x86_64__)
+    EM_X86_64;
+#elif defined(__aarch64__)
+    EM_AARCH64;
+#elif defined(__i386__)
+    EM_386;
+#elif defined(__arm__)
+    EM_ARM;
+#elif defined(__riscv) && __riscv_xlen == 64
+    EM_RISCV;
+#else
+#error "no ELF machine known for this architecture"
+#endif
 
 bool is_executable_for_this_machine(const OpenFile& build) {
   unsigned char header[EI_NIDENT + 4];
@@ -102,7 +113,7 @@ bool is_executable_for_this_machine(const OpenFile& build) {
   uint16_t type, machine;
   std::memcpy(&type, header + EI_NIDENT, 2);
   std::memcpy(&machine, header + EI_NIDENT + 2, 2);
-  return (type == ET_EXEC || type == ET_DYN) && machine == build_machine.elf_machine;
+  return (type == ET_EXEC || type == ET_DYN) && machine == this_elf_machine;
 }
 
 std::string hand_over(const OpenFile& new_build, const Path& working_dir) {

@@ -6,22 +6,17 @@
 #include <cstdio>
 
 #include "base/dir_layout.h"
-#include "platform/file_io.h"
 #include "downloads/asset_items.h"
-#include "updates/asset_index.h"
+#include "updates/local_assets.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) return 2;
   brisklet::set_run_directory(argv[1]);
-  const auto entries = brisklet::read_asset_index(brisklet::read_file(argv[2]).value_or(""));
-  if (!entries) return 2;
-  brisklet::DownloadList list;
-  for (const brisklet::AssetEntry& e : brisklet::place_local_assets(*entries)) {
-    list.names.push_back(e.name);
-    list.urls.push_back(brisklet::asset_object_url(argv[3], e.hash) + (argc > 4 ? argv[4] : ""));
-    list.sha1s.push_back({e.hash});
-  }
-  const auto failed = brisklet::run_batch(brisklet::asset_items(list));
+  const brisklet::AssetIndex index = brisklet::read_asset_index(argv[2]);
+  if (!index.readable) return 2;
+  auto items = brisklet::asset_items(brisklet::place_local_assets(index.objects), argv[3]);
+  for (brisklet::BatchItem& item : items) item.url += argc > 4 ? argv[4] : "";
+  const auto failed = brisklet::run_batch(items);
   std::printf("%zu\n", failed.size());
   return failed.empty() ? 0 : 1;
 }

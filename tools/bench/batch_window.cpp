@@ -14,18 +14,14 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
-  brisklet::DownloadList list;
-  list.own_addresses = true;  // fetched as missing libraries, each from its own address
+  std::vector<brisklet::BatchItem> files;  // fetched as missing libraries, each from its own address
   std::ifstream lines(argv[1]);
   std::string url, name;
-  while (lines >> url >> name) {
-    list.urls.push_back(url);
-    list.names.push_back(name);
-  }
+  while (lines >> url >> name) files.push_back({name, url, brisklet::Path(argv[2]) / name, {}});
   brisklet::start_toolkit(argc, argv);
   const double cpu_before = cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
-  brisklet::BatchDownload(0, list, argv[2], brisklet::BatchKind::library, brisklet::addresses_on("http://127.0.0.1:9"));
+  brisklet::BatchDownload(0, std::move(files), brisklet::BatchKind::library, brisklet::addresses_on("http://127.0.0.1:9"));
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%.3f %.3f\n", wall, cpu_seconds() - cpu_before);
   return 0;

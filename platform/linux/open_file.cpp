@@ -1,0 +1,45 @@
+#include "platform/open_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace brisklet {
+namespace {
+
+std::optional<FileIdentity> identity_from(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  return FileIdentity{int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                      uint64_t(st.st_ino)};
+}
+
+}  // namespace
+
+OpenFile::~OpenFile() {
+  if (handle_ >= 0) ::close(handle_);
+}
+
+OpenFile open_for_reading(const Path& file) { return OpenFile(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)); }
+
+int64_t read_some(const OpenFile& file, char* buffer, size_t size) {
+  ssize_t n;
+  do n = ::read(file.handle(), buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+std::optional<FileIdentity> identity_of(const Path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  return identity_from(st);
+}
+
+std::optional<FileIdentity> identity_of(const OpenFile& file) {
+  struct stat st {};
+  if (!file.is_open() || ::fstat(file.handle(), &st) != 0) return std::nullopt;
+  return identity_from(st);
+}
+
+}  // namespace brisklet

@@ -1,0 +1,13 @@
+#include "platform/system_name.h"
+
+#include <sys/utsname.h>
+
+namespace brisklet {
+
+SystemName system_name() {
+  utsname name{};
+  if (uname(&name) != 0) return {};
+  return {name.machine, name.release};
+}
+
+}  // namespace brisklet

@@ -1,0 +1,50 @@
+#pragma once
+// A file opened for reading, and what it looks like on disk. Reading through
+// one opening keeps a check and the bytes it checked together, whatever
+// happens to the name meanwhile.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/run_directory.h"
+
+namespace brisklet {
+
+// Closed when it goes out of scope.
+class OpenFile {
+ public:
+  explicit OpenFile(int handle = -1) : handle_(handle) {}
+  OpenFile(OpenFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+  OpenFile& operator=(OpenFile&&) = delete;
+  ~OpenFile();
+  bool is_open() const { return handle_ >= 0; }
+  // The system's handle, for the platform's own code only.
+  int handle() const { return handle_; }
+
+ private:
+  int handle_;
+};
+
+// Opens the file for reading without waiting on it (a pipe or device placed
+// at its name does not block); not open when it cannot be.
+OpenFile open_for_reading(const Path& file);
+
+// Reads up to `size` bytes at the current position: the count, 0 at the end,
+// -1 on an error.
+int64_t read_some(const OpenFile& file, char* buffer, size_t size);
+
+// What identifies one version of a plain file: it holds the same bytes as
+// long as all three stay, short of someone restoring them on purpose.
+struct FileIdentity {
+  int64_t size = 0;
+  int64_t modified_ns = 0;  // modification time, nanoseconds since the epoch
+  uint64_t file_id = 0;     // the file system's number for the file
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The plain file at `file` (links followed), or the open one; nothing when
+// it is missing or not a plain file.
+std::optional<FileIdentity> identity_of(const Path& file);
+std::optional<FileIdentity> identity_of(const OpenFile& file);
+
+}  // namespace brisklet
