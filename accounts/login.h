@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "accounts/account_request.h"
 #include "base/addresses.h"
-#include "downloads/request_limits.h"
 
 namespace brisklet {
 
@@ -13,19 +13,12 @@ struct LoginSession {
   std::string profile_id;
   std::string profile_name;
   std::string user_properties;  // {"twitch_access_token":["…"]}, or empty
+  std::string user_type;        // "mojang", or "msa" for a Microsoft sign-in
+  std::string xuid;             // the Xbox user id, Microsoft sign-in only
+  std::string client_id;        // the application that signed in, Microsoft sign-in only
+  std::string server_root;      // a third-party account server's API root
+  std::string server_metadata;  // and its metadata, handed to the game's agent
 };
-
-// What the authentication service answered.
-struct AuthAnswer {
-  long status = 0;        // the HTTP status, 0 when none came
-  bool complete = false;  // the whole body arrived, within the limits
-  std::string body;       // "错误" when no request could be made
-};
-
-// A real answer is a few hundred bytes and comes within seconds. The login
-// blocks the launch on the UI thread (windows stay painted, but the player
-// cannot cancel it), so it has an overall limit as well as the stall rule.
-inline constexpr RequestLimits login_limits{64 * kib, 60000, 0, 0};
 
 // POSTs the credentials to AuthServerBase + "/authenticate". Windows stay
 // responsive meanwhile.

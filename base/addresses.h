@@ -18,6 +18,14 @@ inline constexpr const char* auth_server = "https://authserver.mojang.com";
 inline constexpr const char* home_page = "https://www.brisklet.net/";
 inline constexpr const char* manual_download_page = "https://www.brisklet.net/manual";
 inline constexpr const char* donation_page = "https://www.brisklet.net/donate";
+inline constexpr const char* microsoft_device_code =
+    "https://login.microsoftonline.com/consumers/oauth2/v2.0/devicecode";
+inline constexpr const char* microsoft_token = "https://login.microsoftonline.com/consumers/oauth2/v2.0/token";
+inline constexpr const char* xbox_user_auth = "https://user.auth.xboxlive.com/user/authenticate";
+inline constexpr const char* xsts_authorize = "https://xsts.auth.xboxlive.com/xsts/authorize";
+inline constexpr const char* game_login_with_xbox = "https://api.minecraftservices.com/authentication/login_with_xbox";
+inline constexpr const char* game_profile = "https://api.minecraftservices.com/minecraft/profile";
+inline constexpr const char* injector_releases = "https://authlib-injector.yushi.moe/artifact/latest.json";
 }  // namespace builtin
 
 struct Addresses {
@@ -34,11 +42,22 @@ struct Addresses {
   std::string donation_page;         // DonationPageUrl
   std::string vendor_files;          // the vendor's file host: game jars, Java runtime files
   std::string download_mirror;       // the mirror of the vendor's hosts, for the download source "镜像"
+  // The Microsoft sign-in and the game services behind it.
+  std::string microsoft_device_code;
+  std::string microsoft_token;
+  std::string xbox_user_auth;
+  std::string xsts_authorize;
+  std::string game_login_with_xbox;
+  std::string game_profile;
+  std::string injector_releases;  // the release list of the account-server agent
+  // Not an address: the application an operator registered for the Microsoft
+  // sign-in, fixed at build time. Empty when the build has none.
+  std::string microsoft_client_id;
 };
 
 // Every address on one server: base + "/update", "/mirror", "/vendor", "/meta", …,
-// "/data", "/download-mirror" —
-// what tests and the demo build use to reach a server on 127.0.0.1.
+// "/data", "/download-mirror" — what tests and the demo build use to reach a server on 127.0.0.1. Its
+// Microsoft client id is "brisklet-dev".
 Addresses addresses_on(const std::string& base);
 
 // The addresses this build was made with: the built-in ones, or those of the

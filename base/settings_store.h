@@ -25,6 +25,13 @@ inline constexpr Key java_path{"java路径", ""};
 inline constexpr Key max_memory_mb{"最大内存", "1024"};
 inline constexpr Key official_login{"正版登录", "假"};
 inline constexpr Key download_source{"下载源", "官方"};
+// Which account official login uses: the Microsoft sign-in, or an account
+// server with e-mail and password (the old vendor service when no address is set,
+// which is what files written before the choice existed mean).
+inline constexpr Key login_kind{"登录方式", "外置"};
+inline constexpr Key account_server{"外置登录服务器", ""};
+inline constexpr std::string_view microsoft_login = "微软";
+inline constexpr std::string_view server_login = "外置";
 
 inline constexpr std::string_view random_skin = "随机皮肤";
 inline constexpr std::string_view default_skin = "默认皮肤";

@@ -5,7 +5,8 @@
 #include "base/settings_store.h"
 #include "base/name_safety.h"
 #include "base/installed_versions.h"
-#include "accounts/login.h"
+#include "accounts/account_login.h"
+#include "accounts/injector.h"
 #include "platform/game_process.h"
 #include "launch/java_runtime.h"
 #include "launch/java_version.h"
@@ -115,13 +116,20 @@ bool launch_selected_version(const Addresses& addresses, const LaunchPrompts& pr
   in.official_login = settings::read_truth(settings::official_login);
 
   if (in.official_login) {
-    auto session = login(addresses);
-    if (!session) {
-      prompts.warn("警告", "登录失败");
+    LoginResult result = log_in(addresses, prompts.microsoft, prompts.choose_profile);
+    if (result.session && !result.session->server_root.empty()) {
+      const Path agent = ensure_injector(addresses);
+      if (agent.empty())
+        result = {std::nullopt, "外置登录组件下载失败"};
+      else
+        in.agent_arguments = injector_arguments(agent, result.session->server_root, result.session->server_metadata);
+    }
+    if (!result.session) {
+      prompts.warn("警告", result.failure.empty() ? "登录失败" : "登录失败:" + result.failure);
       return false;
     }
-    in.session = *session;
-    in.player_name = session->profile_name;
+    in.session = *result.session;
+    in.player_name = result.session->profile_name;
   }
 
   in.version_name = prompts.selected_version();

@@ -79,6 +79,7 @@ std::vector<std::string> manifest_command(const LaunchInputs& in, const Manifest
                                    "-Djava.library.path=.minecraft/natives",
                                    "-cp",
                                    info.class_path};
+  argv.insert(argv.end(), in.agent_arguments.begin(), in.agent_arguments.end());
   if (!info.main_class.empty()) argv.push_back(info.main_class);
   for (const std::string& piece : split_skipping_empty(info.arguments_template, " "))
     argv.push_back(fill_placeholders(piece, in));

@@ -17,6 +17,7 @@ struct LaunchInputs {
   bool official_login = false;
   LoginSession session;       // empty offline
   bool own_game_dir = false;  // the version holds 游戏独立
+  std::vector<std::string> agent_arguments;  // JVM options before the main class: an account server's agent
 };
 
 // A version with minecraft.jar in its folder.

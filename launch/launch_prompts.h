@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "accounts/account_server.h"
+#include "accounts/microsoft_login.h"
 #include "downloads/batch_engine.h"
 
 namespace brisklet {
@@ -21,6 +23,10 @@ struct LaunchPrompts {
   std::function<void(const std::vector<BatchItem>& files)> fetch_files;
   // Shows the settings window, for a wrong Java path.
   std::function<void()> open_settings;
+  // The device-code window of the Microsoft sign-in.
+  MicrosoftPrompts microsoft;
+  // Which profile of an account-server account to play.
+  ChooseProfile choose_profile;
 };
 
 }  // namespace brisklet

@@ -1,5 +1,7 @@
 #include "launch/launch_window.h"
 
+#include "accounts/device_code_window.h"
+#include "accounts/profile_choice_window.h"
 #include "downloads/batch_window.h"
 #include "launch/launch.h"
 #include "launch/version_list_window.h"
@@ -22,6 +24,10 @@ LaunchPrompts window_prompts(const Addresses& addresses, const LaunchHost& host)
   };
   prompts.open_settings = [host] {
     if (host.open_settings_window) host.open_settings_window(host.owner);
+  };
+  prompts.microsoft = device_code_prompts(host.owner);
+  prompts.choose_profile = [host](const std::vector<std::string>& names) {
+    return open_profile_choice_window(host.owner, names);
   };
   return prompts;
 }

@@ -57,9 +57,9 @@ PlaceholderValues values_for(const LaunchInputs& in, const ModernLaunchInfo& inf
       {"auth_uuid", online ? in.session.profile_id : offline_uuid(in.player_name)},
       {"auth_access_token", online ? in.session.access_token : "0"},
       {"auth_session", online ? in.session.access_token : "0"},
-      {"clientid", ""},
-      {"auth_xuid", ""},
-      {"user_type", online ? "mojang" : "legacy"},
+      {"clientid", online ? in.session.client_id : ""},
+      {"auth_xuid", online ? in.session.xuid : ""},
+      {"user_type", online ? in.session.user_type : "legacy"},
       {"user_properties", in.session.user_properties.empty() ? "{}" : in.session.user_properties},
       {"version_type", text_member(info.profile, "type")},
   };
@@ -99,6 +99,7 @@ std::vector<std::string> modern_command(const LaunchInputs& in, const ModernLaun
   for (const std::string& piece : chosen_arguments(jvm, platform, features))
     argv.push_back(fill_placeholders_once(piece, values));
   if (!info.log_argument.empty()) argv.push_back(info.log_argument);
+  argv.insert(argv.end(), in.agent_arguments.begin(), in.agent_arguments.end());
   const std::string main_class = text_member(info.profile, "mainClass");
   if (!main_class.empty()) argv.push_back(main_class);
   for (const std::string& piece : chosen_arguments(member(arguments, "game"), platform, features))

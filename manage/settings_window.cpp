@@ -1,5 +1,8 @@
 #include "manage/settings_window.h"
 
+#include "accounts/account_secrets.h"
+#include "accounts/account_server.h"
+#include "accounts/device_code_window.h"
 #include "accounts/login_file.h"
 #include "base/settings_store.h"
 #include "base/installed_versions.h"
@@ -26,6 +29,7 @@ struct SettingsWindow {
   tk::ControlId vendor_source = 0, mirror_source = 0;
   tk::ControlId version_list = 0, shared_dir = 0, own_dir = 0, rename = 0;
   tk::ControlId donation = 0, login_test = 0, delete_login = 0, delete_version = 0, save = 0;
+  tk::ControlId microsoft = 0, server_kind = 0, server_box = 0, note = 0;
 };
 
 void tell(tk::WindowId owner, const std::string& title, const std::string& text) {
@@ -72,9 +76,14 @@ void build(SettingsWindow& s, tk::WindowId owner) {
   s.java_box = tk::add_edit(w, {95, 135, 220, 24}, "");
   s.browse = tk::add_button(w, {330, 133, 50, 28}, "浏览");
 
-  tk::add_label(w, {32, 172, 64, 24}, "下载源", black);
-  s.vendor_source = tk::add_radio_button(w, {95, 172, 70, 24}, std::string(settings::vendor_source), 0, yahei);
-  s.mirror_source = tk::add_radio_button(w, {170, 172, 70, 24}, std::string(settings::mirror_source), 0, yahei);
+  // Which account official login uses.
+  s.microsoft = tk::add_radio_button(w, {32, 165, 85, 24}, "微软帐号", 0, yahei);
+  s.server_kind = tk::add_radio_button(w, {120, 165, 85, 24}, "外置登录", 0, yahei);
+  s.server_box = tk::add_edit(w, {205, 165, 195, 24}, "");
+  s.note = tk::add_label(w, {32, 189, 370, 18}, "", {tk::rgb(160, 0, 0), "宋体", 11});
+  tk::add_label(w, {430, 190, 55, 24}, "下载源", black);
+  s.vendor_source = tk::add_radio_button(w, {485, 190, 60, 24}, std::string(settings::vendor_source), 0, yahei);
+  s.mirror_source = tk::add_radio_button(w, {545, 190, 60, 24}, std::string(settings::mirror_source), 0, yahei);
 
   tk::show_window(w, 7);
   tk::set_close_animation(w, 7);
@@ -95,8 +104,26 @@ void show_player_name(const SettingsWindow& s) {
   tk::set_enabled(s.password_box, false);
 }
 
+bool microsoft_chosen(const SettingsWindow& s) { return tk::is_checked(s.microsoft); }
+
+// A Microsoft account needs no e-mail or password here: the sign-in asks in
+// the browser, and the player name stays what it was.
+void choose_kind(const SettingsWindow& s, bool microsoft) {
+  tk::set_checked(s.microsoft, microsoft);
+  tk::set_checked(s.server_kind, !microsoft);
+  tk::set_enabled(s.server_box, !microsoft);
+  if (!tk::is_checked(s.login_box)) return;
+  if (microsoft) {
+    tk::set_text(s.name_label, "游戏名字");
+    show_player_name(s);
+  } else {
+    tk::set_enabled(s.password_box, true);
+    if (auto account = read_login_file()) show_account(s, *account);
+  }
+}
+
 void on_login_box(const SettingsWindow& s) {
-  if (tk::is_checked(s.login_box)) {
+  if (tk::is_checked(s.login_box) && !microsoft_chosen(s)) {
     tk::set_enabled(s.password_box, true);
     if (auto account = read_login_file()) show_account(s, *account);
   } else {
@@ -105,18 +132,44 @@ void on_login_box(const SettingsWindow& s) {
   }
 }
 
+// Signs in as a launch would, the code window over this one.
+std::string test_microsoft_login(const SettingsWindow& s) {
+  const LoginResult result = microsoft_login(s.addresses, device_code_prompts(s.window));
+  if (result.session) return "测试登录成功";
+  return result.failure.empty() ? "测试登录失败" : "测试登录失败:" + result.failure;
+}
+
+// The account server the address names, its name shown; nothing when the
+// address names none.
+std::optional<AccountServer> check_server(const SettingsWindow& s) {
+  std::optional<AccountServer> server = resolve_account_server(tk::text(s.server_box));
+  if (server) tk::set_text(s.note, "外置登录服务器:" + server->server_name);
+  return server;
+}
+
+// Without an address the old account service is asked.
+std::string test_server_login(const SettingsWindow& s) {
+  const std::string email = tk::text(s.name_box), password = tk::text(s.password_box);
+  if (tk::text(s.server_box).empty()) return test_login(s.addresses, email, password) ? "测试登录成功" : "测试登录失败";
+  const std::optional<AccountServer> server = check_server(s);
+  if (!server) return "测试登录失败:外置登录服务器地址无效";
+  // Any of the account's profiles proves the password.
+  const auto first_profile = [](const std::vector<std::string>&) { return 0; };
+  return server_login(*server, email, password, first_profile) ? "测试登录成功" : "测试登录失败";
+}
+
 void on_login_test(const SettingsWindow& s) {
   if (!tk::is_checked(s.login_box)) return tell(s.window, "正版登录测试", "没有选择正版登录");
   // The request keeps handling window events; a disabled window takes no
   // second click meanwhile, yet goes on painting.
   tk::set_window_enabled(s.window, false);
-  const bool ok = test_login(s.addresses, tk::text(s.name_box), tk::text(s.password_box));
+  const std::string outcome = microsoft_chosen(s) ? test_microsoft_login(s) : test_server_login(s);
   tk::set_window_enabled(s.window, true);
-  tell(s.window, "正版登录测试", ok ? "测试登录成功" : "测试登录失败");
+  tell(s.window, "正版登录测试", outcome);
 }
 
 void on_delete_login(const SettingsWindow& s) {
-  delete_login();
+  forget_all_accounts();
   tk::set_checked(s.login_box, false);
   show_player_name(s);
   tell(s.window, "提示：", "删除成功");
@@ -195,9 +248,16 @@ void on_rename(const SettingsWindow& s) {
 // --- Saving and the rest --------------------------------------------------
 
 void on_save(const SettingsWindow& s) {
+  const bool server_account = tk::is_checked(s.login_box) && !microsoft_chosen(s) && !tk::text(s.server_box).empty();
+  if (server_account) {
+    tk::set_window_enabled(s.window, false);
+    const bool found = check_server(s).has_value();
+    tk::set_window_enabled(s.window, true);
+    if (!found) return tell(s.window, "设置", "外置登录服务器地址无效,设置没有改变");
+  }
   const SettingsForm form{tk::text(s.name_box), tk::text(s.password_box), tk::is_checked(s.login_box),
                           tk::text(s.java_box), tk::text(s.memory_box),   tk::is_checked(s.default_skin),
-                          tk::is_checked(s.mirror_source)};
+                          microsoft_chosen(s),  tk::text(s.server_box), tk::is_checked(s.mirror_source)};
   if (save_settings(form) == SaveResult::login_not_stored)
     return tell(s.window, "设置", "没有可用的密钥环,正版帐号无法保存,设置没有改变");
   tk::close_window(s.window);
@@ -240,6 +300,8 @@ void on_click(const SettingsWindow& s, tk::ControlId c) {
     choose_skin(s, c == s.default_skin);
   else if (c == s.vendor_source || c == s.mirror_source)
     choose_source(s, c == s.mirror_source);
+  else if (c == s.microsoft || c == s.server_kind)
+    choose_kind(s, c == s.microsoft);
 }
 
 void fill_settings(const SettingsWindow& s) {
@@ -250,8 +312,15 @@ void fill_settings(const SettingsWindow& s) {
 
   choose_skin(s, settings::read(settings::background_mode) != settings::random_skin);
   choose_source(s, settings::read(settings::download_source) == settings::mirror_source);
+  tk::set_text(s.server_box, settings::read(settings::account_server));
+  const std::string unavailable = microsoft_unavailable_reason(s.addresses);
+  tk::set_text(s.note, unavailable);
+  tk::set_enabled(s.microsoft, unavailable.empty());
+  const bool microsoft = unavailable.empty() && settings::read(settings::login_kind) == settings::microsoft_login;
+  choose_kind(s, microsoft);
 
   if (!settings::read_truth(settings::official_login)) return;
+  if (microsoft) return tk::set_checked(s.login_box, true);
   if (auto account = read_login_file()) {
     tk::set_enabled(s.password_box, true);
     show_account(s, *account);

@@ -111,6 +111,25 @@ TEST_F(LaunchTest, ChecksComeInTheirOrder) {
   }
 }
 
+// The Microsoft sign-in's own reason follows "登录失败"; a build without a
+// client id does not try.
+TEST_F(LaunchTest, AFailedMicrosoftSignInSaysWhy) {
+  install_version("v");
+  settings::write(settings::official_login, "真");
+  settings::write(settings::login_kind, settings::microsoft_login);
+  RecordingPrompts recording;
+  recording.selection = "v";
+  EXPECT_FALSE(launch(recording));
+  EXPECT_EQ(recording.asked, std::vector<std::string>{"警告/登录失败:无法从微软登录服务取得登录代码"});
+
+  RecordingPrompts without_id;
+  Addresses addresses = addresses_on("http://127.0.0.1:9");
+  addresses.microsoft_client_id.clear();
+  EXPECT_FALSE(launch_selected_version(addresses, without_id.prompts()));
+  EXPECT_EQ(without_id.asked,
+            std::vector<std::string>{"警告/登录失败:这个版本的启动器编译时没有设置微软应用ID,无法使用微软登录"});
+}
+
 TEST_F(LaunchTest, AVersionWithEverythingInPlaceStartsWithoutAsking) {
   install_version("v");
   RecordingPrompts recording;

@@ -55,7 +55,7 @@ TEST_F(LoginTest, TheRequestCarriesEscapedCredentialsAsUtf8) {
 }
 
 // A whole answer with status 200.
-AuthAnswer whole(const std::string& body) { return {200, true, body}; }
+AuthAnswer whole(const std::string& body) { return {200, true, body, {}}; }
 
 TEST_F(LoginTest, AnswersBecomeSessions) {
   auto session = session_from_answer(whole(success_answer));
@@ -76,7 +76,7 @@ TEST_F(LoginTest, AnswersBecomeSessions) {
   EXPECT_EQ(later_twitch->user_properties, "");
   EXPECT_EQ(later_twitch->profile_name, "");  // no selectedProfile: an empty name
 
-  EXPECT_FALSE(session_from_answer({403, true, test::vendor_fixture("auth-error.json")}));
+  EXPECT_FALSE(session_from_answer({403, true, test::vendor_fixture("auth-error.json"), {}}));
   EXPECT_FALSE(session_from_answer(whole("")));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/injector.h"
 #include "platform/file_io.h"
 #include "test_support.h"
 #include "fixture_files.h"
@@ -15,7 +16,8 @@ const Platform linux_x64{"linux", "x86_64", "6.1.0"};
 class ModernCommandTest : public ::testing::Test {
  protected:
   // The command for a vendor manifest installed as version `name`.
-  std::vector<std::string> command_for(const std::string& name, bool online) {
+  // Offline without a session.
+  std::vector<std::string> command_for(const std::string& name, std::optional<LoginSession> session) {
     Json profile = Json::parse(test::vendor_fixture(name + ".json"));
     const LibraryPlan plan = plan_libraries(profile, linux_x64, addresses_on("http://127.0.0.1:9"));
     const VersionFiles files = version_files(profile, name);
@@ -25,11 +27,15 @@ class ModernCommandTest : public ::testing::Test {
     in.java_path = "/opt/java/bin/java";
     in.max_memory_mb = "2048";
     in.version_name = name;
-    in.player_name = online ? "Notch" : "Steve";
-    in.official_login = online;
-    if (online) in.session = {"tok", "uuid-1", "Notch", R"({"twitch_access_token":["tw"]})"};
+    in.player_name = session ? session->profile_name : "Steve";
+    in.official_login = session.has_value();
+    if (session) in.session = *session;
+    in.agent_arguments = agent;
     return modern_command(in, info, linux_x64);
   }
+
+  const LoginSession mojang{"tok", "uuid-1", "Notch", R"({"twitch_access_token":["tw"]})", "mojang", {}, {}, {}, {}};
+  const LoginSession msa{"game-tok", "0123abcd", "Alex", {}, "msa", "2535400000000001", "client-7", {}, {}};
 
   std::string natives(const std::string& name) { return version_natives_dir(name).string(); }
   std::string log_option() {
@@ -38,6 +44,7 @@ class ModernCommandTest : public ::testing::Test {
 
   test::TempRunDir run_dir;
   std::string class_path;
+  std::vector<std::string> agent;
 };
 
 }  // namespace
@@ -71,7 +78,7 @@ TEST_F(ModernCommandTest, Version1165OfflineAndOnline) {
                                  "legacy",
                                  "--versionType",
                                  "release"});
-  std::vector<std::string> got = command_for("1.16.5", false);
+  std::vector<std::string> got = command_for("1.16.5", std::nullopt);
   offline[head.size()] = class_path;
   EXPECT_EQ(got, offline);
 
@@ -80,14 +87,14 @@ TEST_F(ModernCommandTest, Version1165OfflineAndOnline) {
   online[head.size() + 14] = "uuid-1";
   online[head.size() + 16] = "tok";
   online[head.size() + 18] = "mojang";
-  EXPECT_EQ(command_for("1.16.5", true), online);
+  EXPECT_EQ(command_for("1.16.5", mojang), online);
 
   // The class path: every library once, the game jar last.
   EXPECT_EQ(std::count(class_path.begin(), class_path.end(), ':'), 33);
   EXPECT_EQ(class_path.substr(class_path.rfind(':') + 1), version_jar("1.16.5").string());
 }
 
-TEST_F(ModernCommandTest, Version1201OfflineAndOnline) {
+TEST_F(ModernCommandTest, Version1201OfflineOnlineAndMicrosoft) {
   const std::string n = natives("1.20.1");
   std::vector<std::string> offline = {"/opt/java/bin/java",
                                       "-Xmx2048m",
@@ -123,7 +130,7 @@ TEST_F(ModernCommandTest, Version1201OfflineAndOnline) {
                                       "legacy",
                                       "--versionType",
                                       "release"};
-  std::vector<std::string> got = command_for("1.20.1", false);
+  std::vector<std::string> got = command_for("1.20.1", std::nullopt);
   offline[9] = class_path;
   EXPECT_EQ(got, offline);
   EXPECT_EQ(std::count(class_path.begin(), class_path.end(), ':'), 52);
@@ -133,7 +140,26 @@ TEST_F(ModernCommandTest, Version1201OfflineAndOnline) {
   online[23] = "uuid-1";
   online[25] = "tok";
   online[31] = "mojang";
-  EXPECT_EQ(command_for("1.20.1", true), online);
+  EXPECT_EQ(command_for("1.20.1", mojang), online);
+
+  // A Microsoft sign-in fills the client id and the Xbox user id too.
+  std::vector<std::string> microsoft = offline;
+  microsoft[13] = "Alex";
+  microsoft[23] = "0123abcd";
+  microsoft[25] = "game-tok";
+  microsoft[27] = "client-7";
+  microsoft[29] = "2535400000000001";
+  microsoft[31] = "msa";
+  EXPECT_EQ(command_for("1.20.1", msa), microsoft);
+
+  // An account server's agent comes right before the main class.
+  agent = injector_arguments("/rd/.minecraft/authlib-injector.jar", "https://skins.example/api",
+                             R"({"meta":{"serverName":"Skins"}})");
+  std::vector<std::string> with_agent = online;
+  with_agent.insert(with_agent.begin() + 11,
+                    {"-javaagent:/rd/.minecraft/authlib-injector.jar=https://skins.example/api",
+                     "-Dauthlibinjector.yggdrasil.prefetched=eyJtZXRhIjp7InNlcnZlck5hbWUiOiJTa2lucyJ9fQ=="});
+  EXPECT_EQ(command_for("1.20.1", mojang), with_agent);
 }
 
 TEST_F(ModernCommandTest, ValuesAreNeverReadAsPlaceholdersAndAManifestWithoutJvmArgumentsGetsTheDefaults) {

@@ -4,9 +4,11 @@
 #include <httplib.h>
 
 #include <future>
+#include <map>
 #include <tuple>
 
 #include "platform/keyring.h"
+#include "accounts/account_secrets.h"
 #include "accounts/login_file.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
@@ -60,8 +62,8 @@ Controls find_controls(tk::WindowId w) {
           at({310, 215, 100, 35}),
           at({460, 215, 100, 35}),
           at({600, 215, 70, 35}),
-          at({95, 172, 70, 24}),
-          at({170, 172, 70, 24})};
+          at({485, 190, 60, 24}),
+          at({545, 190, 60, 24})};
 }
 
 std::vector<std::string> items(tk::ControlId list) {
@@ -85,6 +87,10 @@ std::vector<std::string> cfg_keys() {
 
 const char* const success_answer = R"({"accessToken":"tok","selectedProfile":{"id":"1","name":"Notch"}})";
 
+// The row that chooses the account kind.
+constexpr tk::Rect microsoft_rect{32, 165, 85, 24}, server_kind_rect{120, 165, 85, 24},
+    server_box_rect{205, 165, 195, 24}, reason_rect{32, 189, 370, 18};
+
 class SettingsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,6 +98,18 @@ class SettingsWindowTest : public ::testing::Test {
       if (before_answer) before_answer();
       r.status = answer_status;
       r.set_content(answer, "application/json");
+    });
+    // An account server at /ygg, announced by the header of /skins.
+    served.server.post("/ygg/authserver/authenticate", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_content(answer, "application/json");
+    });
+    served.server.get("/skins", [](const httplib::Request&, httplib::Response& r) {
+      r.set_header("X-Authlib-Injector-API-Location", "/ygg/");
+      r.set_content("<html></html>", "text/html");
+    });
+    served.add("ygg/index.html", R"({"meta":{"serverName":"皮肤站"}})");
+    served.server.post("/(msa|xbl|xsts|game)/.*", [this](const httplib::Request& q, httplib::Response& r) {
+      r.set_content(microsoft_answers[q.path], "application/json");
     });
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
@@ -150,6 +168,7 @@ class SettingsWindowTest : public ::testing::Test {
   std::string answer = success_answer;
   int answer_status = 200;
   std::function<void()> before_answer;
+  std::map<std::string, std::string> microsoft_answers;  // by path: the Microsoft, Xbox and game services
 };
 
 // Runs in a process where no keyring can be reached.
@@ -180,9 +199,9 @@ TEST_F(SettingsWindowTest, ControlsStandWhereTheTablesSay) {
       {{32, 135, 80, 24}, tk::ControlKind::label, "java路径"},
       {{95, 135, 220, 24}, tk::ControlKind::edit, ""},
       {{330, 133, 50, 28}, tk::ControlKind::button, "浏览"},
-      {{32, 172, 64, 24}, tk::ControlKind::label, "下载源"},
-      {{95, 172, 70, 24}, tk::ControlKind::radio_button, "官方"},
-      {{170, 172, 70, 24}, tk::ControlKind::radio_button, "镜像"},
+      {{430, 190, 55, 24}, tk::ControlKind::label, "下载源"},
+      {{485, 190, 60, 24}, tk::ControlKind::radio_button, "官方"},
+      {{545, 190, 60, 24}, tk::ControlKind::radio_button, "镜像"},
       {{430, 50, 100, 25}, tk::ControlKind::label, "游戏列表"},
       {{490, 50, 180, 25}, tk::ControlKind::drop_down, "1.7.10"},
       {{430, 80, 250, 25}, tk::ControlKind::label, "游戏目录(Forge mods,材质包,存档的目录)"},
@@ -195,6 +214,10 @@ TEST_F(SettingsWindowTest, ControlsStandWhereTheTablesSay) {
       {{310, 215, 100, 35}, tk::ControlKind::button, "删除正版信息"},
       {{460, 215, 100, 35}, tk::ControlKind::button, "删除选中游戏"},
       {{600, 215, 70, 35}, tk::ControlKind::button, "保存设置"},
+      {microsoft_rect, tk::ControlKind::radio_button, "微软帐号"},
+      {server_kind_rect, tk::ControlKind::radio_button, "外置登录"},
+      {server_box_rect, tk::ControlKind::edit, ""},
+      {reason_rect, tk::ControlKind::label, ""},
   };
   fs::create_directories(version_dir("1.7.10"));
   open([&](const Controls& s) {
@@ -291,8 +314,8 @@ TEST_F(SettingsWindowTest, SavingWithoutLoginWritesTheKeysInOrderAndKeepsTheLogi
     tk::driver::click(s.save);
   });
   EXPECT_FALSE(left_open);  // saving closes the window
-  EXPECT_EQ(cfg_keys(),
-            (std::vector<std::string>{"游戏名字", "java路径", "最大内存", "启动器背景方式", "正版登录", "下载源"}));
+  EXPECT_EQ(cfg_keys(), (std::vector<std::string>{"游戏名字", "java路径", "最大内存", "启动器背景方式", "正版登录",
+                                                  "登录方式", "外置登录服务器", "下载源"}));
   EXPECT_EQ(settings::read(settings::player_name), "Alex 第一次运行=假 [Other]");
   EXPECT_EQ(settings::read(settings::java_path), "/opt/j 正版登录=真/bin/java");
   EXPECT_EQ(settings::read(settings::max_memory_mb), "2048");
@@ -315,8 +338,8 @@ TEST_F(SettingsWindowTest, SavingWithLoginStoresTheAccountAndLeavesThePlayerName
     tk::set_text(s.password_box, "new \"pass\"");
     tk::driver::click(s.save);
   });
-  EXPECT_EQ(cfg_keys(),
-            (std::vector<std::string>{"游戏名字", "正版登录", "java路径", "最大内存", "启动器背景方式", "下载源"}));
+  EXPECT_EQ(cfg_keys(), (std::vector<std::string>{"游戏名字", "正版登录", "java路径", "最大内存", "启动器背景方式",
+                                                  "登录方式", "外置登录服务器", "下载源"}));
   EXPECT_EQ(settings::read(settings::player_name), "Steve");
   EXPECT_EQ(settings::read(settings::official_login), "真");
   auto stored = read_login_file();
@@ -576,4 +599,127 @@ TEST_F(SettingsWindowTest, TheMainWindowAndAWrongJavaPathOpenIt) {
   });
   run_launcher(addresses, entry);
   EXPECT_EQ(boxes().back(), "设置/java路径有误,是否已经安装java?");
+}
+
+TEST_F(SettingsWindowTest, TheAccountKindIsChosenAndSaved) {
+  settings::write(settings::player_name, "Steve");
+  write_base64_login("me@example.com", "cGFzcw==");
+  open([](const Controls& s) {
+    const tk::ControlId microsoft = control_at(s.window, microsoft_rect);
+    const tk::ControlId server_kind = control_at(s.window, server_kind_rect);
+    EXPECT_TRUE(tk::is_enabled(microsoft));
+    EXPECT_FALSE(tk::is_checked(microsoft));  // files from before the choice mean the account server
+    EXPECT_TRUE(tk::is_checked(server_kind));
+    EXPECT_EQ(tk::text(control_at(s.window, reason_rect)), "");
+
+    tk::driver::click(s.login_box);
+    EXPECT_EQ(tk::text(s.name_box), "me@example.com");
+    tk::driver::click(microsoft);  // no e-mail or password for Microsoft
+    EXPECT_TRUE(tk::is_checked(microsoft));
+    EXPECT_FALSE(tk::is_checked(server_kind));
+    EXPECT_FALSE(tk::is_enabled(s.password_box));
+    EXPECT_FALSE(tk::is_enabled(control_at(s.window, server_box_rect)));
+    EXPECT_EQ(tk::text(s.name_label), "游戏名字");
+    EXPECT_EQ(tk::text(s.name_box), "Steve");
+    tk::driver::click(s.save);
+  });
+  EXPECT_EQ(settings::read(settings::login_kind), "微软");
+  EXPECT_EQ(settings::read(settings::official_login), "真");
+  EXPECT_EQ(settings::read(settings::player_name), "Steve");
+
+  open([](const Controls& s) {
+    EXPECT_TRUE(tk::is_checked(control_at(s.window, microsoft_rect)));
+    EXPECT_TRUE(tk::is_checked(s.login_box));
+    tk::driver::click(control_at(s.window, server_kind_rect));
+    EXPECT_TRUE(tk::is_enabled(s.password_box));
+    EXPECT_EQ(tk::text(s.name_box), "me@example.com");
+    tk::set_text(control_at(s.window, server_box_rect), "http://127.0.0.1:9/no-server");
+    tk::driver::click(s.save);  // refused: the window stays and nothing is written
+    tk::set_text(control_at(s.window, server_box_rect), "");
+    tk::driver::click(s.save);  // no address: the old account service
+  });
+  EXPECT_EQ(boxes(), std::vector<std::string>{"设置/外置登录服务器地址无效,设置没有改变"});
+  EXPECT_EQ(settings::read(settings::login_kind), "外置");
+  EXPECT_EQ(settings::read(settings::account_server), "");
+}
+
+TEST_F(SettingsWindowTest, AnAccountServerIsNamedAndTestedAtItsRoot) {
+  const std::string address = served.url("/skins");
+  settings::write(settings::official_login, "真");
+  settings::write(settings::account_server, address);
+  write_base64_login("me@example.com", "cGFzcw==");
+  open([&](const Controls& s) {
+    EXPECT_EQ(tk::text(control_at(s.window, server_box_rect)), address);
+    tk::driver::click(s.login_test);
+    EXPECT_EQ(tk::text(control_at(s.window, reason_rect)), "外置登录服务器:皮肤站");
+    tk::driver::click(s.save);
+  });
+  EXPECT_EQ(boxes(), std::vector<std::string>{"正版登录测试/测试登录成功"});
+  std::vector<std::string> targets;
+  for (const auto& r : served.server.requests()) targets.push_back(r.target);
+  // The test, then the check at saving.
+  EXPECT_EQ(targets, (std::vector<std::string>{"/skins", "/ygg/", "/ygg/authserver/authenticate", "/skins", "/ygg/"}));
+  EXPECT_EQ(settings::read(settings::account_server), address);
+}
+
+TEST_F(SettingsWindowTest, ABuildWithoutClientIdShowsMicrosoftDisabledWithTheReason) {
+  settings::write(settings::login_kind, "微软");
+  addresses.microsoft_client_id.clear();
+  open([](const Controls& s) {
+    EXPECT_FALSE(tk::is_enabled(control_at(s.window, microsoft_rect)));
+    EXPECT_FALSE(tk::is_checked(control_at(s.window, microsoft_rect)));
+    EXPECT_TRUE(tk::is_checked(control_at(s.window, server_kind_rect)));
+    EXPECT_EQ(tk::text(control_at(s.window, reason_rect)), "这个版本的启动器编译时没有设置微软应用ID,无法使用微软登录");
+  });
+}
+
+// A Microsoft sign-in from the login test leaves its refresh token in the
+// keyring and nowhere else; deleting the login removes every secret.
+TEST_F(SettingsWindowTest, SecretsStayInTheKeyringAndDeletingRemovesThemAll) {
+  microsoft_answers = {
+      {"/msa/devicecode", R"({"device_code":"dev","user_code":"CODE-1","verification_uri":"https://ms.example/link",)"
+                          R"("interval":1,"expires_in":900})"},
+      {"/msa/token", R"({"access_token":"ms-secret","refresh_token":"refresh-secret"})"},
+      {"/xbl/authenticate", R"({"Token":"xbl-secret","DisplayClaims":{"xui":[{"uhs":"h"}]}})"},
+      {"/xsts/authorize", R"({"Token":"xsts-secret","DisplayClaims":{"xui":[{"uhs":"h"}]}})"},
+      {"/game/login_with_xbox", R"({"access_token":"game-secret"})"},
+  };
+  served.add("game/profile", R"({"id":"0123abcd","name":"Alex"})");
+  settings::write(settings::official_login, "真");
+  settings::write(settings::login_kind, "微软");
+  ASSERT_TRUE(save_login("me@example.com", "password-secret")) << "no Secret Service reachable";
+  const std::string login_text = gb18030_to_utf8(test::read_bytes(login_file()));
+  const std::string password_entry = login_text.substr(login_text.find("keyring:") + 8);
+
+  std::vector<std::string> code_window_texts;
+  tk::driver::when_shown("微软登录", [&](tk::WindowId w) {
+    for (tk::ControlId c : tk::driver::controls(w)) code_window_texts.push_back(tk::text(c));
+  });
+  std::vector<std::string> settings_texts;
+  open([&](const Controls& s) {
+    tk::driver::click(s.login_test);
+    for (tk::ControlId c : tk::driver::controls(s.window)) settings_texts.push_back(tk::text(c));
+    tk::driver::click(s.save);
+  });
+  EXPECT_EQ(boxes(), std::vector<std::string>{"正版登录测试/测试登录成功"});
+  EXPECT_NE(std::find(code_window_texts.begin(), code_window_texts.end(), "CODE-1"), code_window_texts.end());
+  EXPECT_EQ(microsoft_refresh_token(), "refresh-secret");
+
+  std::string shown;
+  for (const auto& texts : {code_window_texts, settings_texts, boxes()})
+    for (const std::string& t : texts) shown += t + "\n";
+  const std::string cfg = gb18030_to_utf8(test::read_bytes(cfg_file()));
+  for (const char* secret :
+       {"ms-secret", "refresh-secret", "xbl-secret", "xsts-secret", "game-secret", "password-secret"}) {
+    EXPECT_EQ(cfg.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(shown.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(login_text.find(secret), std::string::npos) << secret;
+  }
+
+  script_boxes({});
+  open([](const Controls& s) { tk::driver::click(s.delete_login); });
+  EXPECT_EQ(boxes(), std::vector<std::string>{"提示：/删除成功"});
+  EXPECT_FALSE(microsoft_refresh_token());
+  EXPECT_FALSE(keyring_lookup(password_entry));
+  EXPECT_FALSE(fs::exists(login_file()));
 }

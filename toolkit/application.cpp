@@ -1,5 +1,6 @@
 // The toolkit's application object, its UI thread, fonts and default looks.
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFont>
 #include <QIcon>
@@ -112,6 +113,10 @@ void run_on_ui(const std::function<void()>& fn) {
 
 void process_pending_events() {
   if (on_ui_thread()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void copy_to_clipboard(const std::string& text) {
+  run_on_ui([&] { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); });
 }
 
 Picture builtin_picture(const std::string& name) {

@@ -52,6 +52,8 @@ void post(std::function<void()> fn);
 void run_on_ui(const std::function<void()>& fn);
 // Handles the UI thread's pending events and returns; does nothing off it.
 void process_pending_events();
+// Puts the text on the desktop's clipboard.
+void copy_to_clipboard(const std::string& text);
 // A built-in picture of the program's resources (":/name"), or empty.
 Picture builtin_picture(const std::string& name);
 
@@ -97,6 +99,8 @@ void set_message_hook(WindowId window, MessageHook hook);
 void set_click_handler(WindowId window, ClickHandler handler);
 // Runs the window's own event loop until the window is destroyed.
 void run_window(WindowId window);
+// The same for at most `milliseconds`; true when the window is still open then.
+bool run_window_for(WindowId window, int milliseconds);
 // Closes the window (the hook sees close_requested first); its run returns.
 void close_window(WindowId window);
 bool window_exists(WindowId window);

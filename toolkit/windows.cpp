@@ -1,5 +1,6 @@
 // Window operations of the toolkit contract.
 #include <QEventLoop>
+#include <QTimer>
 
 #include "toolkit/frame_window.h"
 #include "toolkit/picture.h"
@@ -61,6 +62,23 @@ void run_window(WindowId id) {
     QObject::connect(w, &FrameWindow::gone, &loop, &QEventLoop::quit);
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);  // its owner went first
     loop.exec();
+  });
+}
+
+bool run_window_for(WindowId id, int milliseconds) {
+  return on_ui([&] {
+    FrameWindow* w = find_window(id);
+    if (!w) return false;
+    QEventLoop loop;
+    bool gone = false;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QObject::connect(w, &FrameWindow::gone, &loop, [&] {
+      gone = true;
+      loop.quit();
+    });
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !gone && find_window(id) != nullptr;
   });
 }
 

@@ -60,14 +60,18 @@ std::string new_entry_id() {
 }  // namespace
 
 std::optional<std::string> keyring_store(const std::string& password) {
-  if (!secret().loaded) return std::nullopt;
   const std::string id = new_entry_id();
-  GError* error = nullptr;
-  gboolean stored = secret().store(schema(), SECRET_COLLECTION_DEFAULT, "Brisklet 账号密码", password.c_str(), nullptr,
-                                   &error, "login-id", id.c_str(), nullptr);
-  if (error) g_error_free(error);
-  if (!stored) return std::nullopt;
+  if (!keyring_store_at(id, password, "Brisklet 账号密码")) return std::nullopt;
   return id;
+}
+
+bool keyring_store_at(const std::string& entry_id, const std::string& value, const std::string& label) {
+  if (!secret().loaded) return false;
+  GError* error = nullptr;
+  gboolean stored = secret().store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr, &error,
+                                   "login-id", entry_id.c_str(), nullptr);
+  if (error) g_error_free(error);
+  return stored;
 }
 
 std::optional<std::string> keyring_lookup(const std::string& entry_id) {
