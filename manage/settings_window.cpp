@@ -81,9 +81,9 @@ void build(SettingsWindow& s, tk::WindowId owner) {
   s.server_kind = tk::add_radio_button(w, {120, 165, 85, 24}, "外置登录", 0, yahei);
   s.server_box = tk::add_edit(w, {205, 165, 195, 24}, "");
   s.note = tk::add_label(w, {32, 189, 370, 18}, "", {tk::rgb(160, 0, 0), "宋体", 11});
-  tk::add_label(w, {430, 190, 55, 24}, "下载源", black);
-  s.vendor_source = tk::add_radio_button(w, {485, 190, 60, 24}, std::string(settings::vendor_source), 0, yahei);
-  s.mirror_source = tk::add_radio_button(w, {545, 190, 60, 24}, std::string(settings::mirror_source), 0, yahei);
+  tk::add_label(w, {430, 186, 50, 20}, "下载源", black);
+  s.vendor_source = tk::add_radio_button(w, {482, 186, 55, 20}, std::string(settings::vendor_source), 0, yahei);
+  s.mirror_source = tk::add_radio_button(w, {537, 186, 60, 20}, std::string(settings::mirror_source), 0, yahei);
 
   tk::show_window(w, 7);
   tk::set_close_animation(w, 7);

@@ -62,8 +62,8 @@ Controls find_controls(tk::WindowId w) {
           at({310, 215, 100, 35}),
           at({460, 215, 100, 35}),
           at({600, 215, 70, 35}),
-          at({485, 190, 60, 24}),
-          at({545, 190, 60, 24})};
+          at({482, 186, 55, 20}),
+          at({537, 186, 60, 20})};
 }
 
 std::vector<std::string> items(tk::ControlId list) {
@@ -199,9 +199,9 @@ TEST_F(SettingsWindowTest, ControlsStandWhereTheTablesSay) {
       {{32, 135, 80, 24}, tk::ControlKind::label, "java路径"},
       {{95, 135, 220, 24}, tk::ControlKind::edit, ""},
       {{330, 133, 50, 28}, tk::ControlKind::button, "浏览"},
-      {{430, 190, 55, 24}, tk::ControlKind::label, "下载源"},
-      {{485, 190, 60, 24}, tk::ControlKind::radio_button, "官方"},
-      {{545, 190, 60, 24}, tk::ControlKind::radio_button, "镜像"},
+      {{430, 186, 50, 20}, tk::ControlKind::label, "下载源"},
+      {{482, 186, 55, 20}, tk::ControlKind::radio_button, "官方"},
+      {{537, 186, 60, 20}, tk::ControlKind::radio_button, "镜像"},
       {{430, 50, 100, 25}, tk::ControlKind::label, "游戏列表"},
       {{490, 50, 180, 25}, tk::ControlKind::drop_down, "1.7.10"},
       {{430, 80, 250, 25}, tk::ControlKind::label, "游戏目录(Forge mods,材质包,存档的目录)"},
