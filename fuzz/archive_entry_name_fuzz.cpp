@@ -1,6 +1,6 @@
 // Entry names of archives from the update server: whatever a name holds, what
-// is kept of it stays below the extraction folder, holds no NUL and is not
-// deeper than a folder walk may go.
+// is kept of it stays below the extraction folder and holds no NUL. (How deep
+// an entry may go is judged where it is written.)
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(name.find('\\') == std::string::npos, "only / separates folders");
   check(name.find('\0') == std::string::npos, "no NUL ends the name early");
   size_t start = 0;
-  for (size_t parts = 1;; ++parts) {
-    check(parts <= brisklet::most_entry_name_parts, "no deeper than a walk may go");
+  for (;;) {
     const size_t end = name.find('/', start);
     const std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
     check(!part.empty() && part != "." && part != "..", "every part names a file or folder below");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/json_doc.h"
 #include "base/name_safety.h"
 #include "platform/file_io.h"
 #include "fuzz_check.h"
