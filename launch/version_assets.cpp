@@ -1,7 +1,5 @@
 #include "launch/version_assets.h"
 
-#include <set>
-
 #include "platform/file_io.h"
 
 namespace brisklet {
