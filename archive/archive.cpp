@@ -14,7 +14,8 @@ namespace brisklet {
 namespace {
 
 constexpr int made_on_unix = 3;  // "version made by" host system
-constexpr unsigned unix_file_kind = 0170000, unix_link_kind = 0120000;  // of the mode kept in the high bits
+// The kind of file in the Unix mode that such archives keep in the high bits.
+constexpr unsigned unix_file_kind = 0170000, unix_link_kind = 0120000;
 constexpr uint16_t extended_time_tag = 0x5455;
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }

@@ -154,12 +154,11 @@ struct EntryWriter::State {
   HeldFolder root;  // first, so it closes last
   bool unnamed;
   std::atomic<bool> failed{false};  // an entry was not written
-  FolderHandles own_folders;  // for write_now, on the adding thread
+  FolderHandles own_folders;        // for write_now, on the adding thread
   std::vector<std::unique_ptr<Worker>> workers;
 };
 
-EntryWriter::EntryWriter(int destination, FilePlacing placing)
-    : state_(std::make_unique<State>(destination, placing)) {
+EntryWriter::EntryWriter(int destination, FilePlacing placing) : state_(std::make_unique<State>(destination, placing)) {
   const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, most_workers);
   for (unsigned i = 0; i < count; ++i) {
     Worker& worker = *state_->workers.emplace_back(std::make_unique<Worker>());

@@ -11,6 +11,7 @@
 #include "launch/runtime_manifest.h"
 #include "platform/file_io.h"
 #include "platform/java_detection.h"
+#include "platform/system_name.h"
 
 namespace brisklet {
 namespace {

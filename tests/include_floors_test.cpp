@@ -22,9 +22,9 @@ struct Floor {
 
 const std::map<std::string, Floor>& floors() {
   static const std::map<std::string, Floor> rooms = {
-      {"shell", {5, false}},     {"launch", {4, false}},   {"updates", {4, false}}, {"manage", {4, false}},
-      {"downloads", {3, true}},  {"archive", {3, true}},   {"accounts", {3, true}}, {"base", {2, false}},
-      {"toolkit", {2, false}},   {"platform", {1, false}},
+      {"shell", {5, false}},    {"launch", {4, false}},   {"updates", {4, false}}, {"manage", {4, false}},
+      {"downloads", {3, true}}, {"archive", {3, true}},   {"accounts", {3, true}}, {"base", {2, false}},
+      {"toolkit", {2, false}},  {"platform", {1, false}},
   };
   return rooms;
 }
@@ -52,7 +52,7 @@ bool may_include_toolkit(const std::string& relative_path) {
 // Whether the header (as written between the angle brackets) belongs to one
 // operating system rather than to C++ or a library.
 bool is_system_header(const std::string& header) {
-  static const char* const headers[] = {"unistd.h", "fcntl.h", "dlfcn.h", "spawn.h", "poll.h", "signal.h",
+  static const char* const headers[] = {"unistd.h", "fcntl.h",  "dlfcn.h",   "spawn.h",   "poll.h",   "signal.h",
                                         "pwd.h",    "dirent.h", "termios.h", "pthread.h", "windows.h"};
   if (header.starts_with("sys/")) return true;
   for (const char* h : headers)
