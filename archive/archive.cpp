@@ -1,9 +1,5 @@
 #include "archive/archive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <ctime>
 #include <string_view>
@@ -18,6 +14,8 @@ namespace brisklet {
 namespace {
 
 constexpr int made_on_unix = 3;  // "version made by" host system
+// The kind of file in the Unix mode that such archives keep in the high bits.
+constexpr unsigned unix_file_kind = 0170000, unix_link_kind = 0120000;
 constexpr uint16_t extended_time_tag = 0x5455;
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
@@ -36,11 +34,6 @@ std::vector<std::string> split_name(const std::string& name) {
   if (!part.empty()) parts.push_back(part);
   return parts;
 }
-
-// The entry's times: the DOS stamp, or the extended Unix stamps when present.
-struct EntryTimes {
-  timespec access{}, modify{};
-};
 
 // mktime reads the time-zone file on every call, and an archive's entries
 // mostly share a few stamps: the last conversion is kept.
@@ -64,8 +57,9 @@ time_t local_seconds(const unz_file_info64& info, LocalTimeCache& cache) {
   return cache.seconds;
 }
 
-EntryTimes entry_times(const unz_file_info64& info, std::string_view extra, LocalTimeCache& cache) {
-  EntryTimes times;
+// The entry's times: the DOS stamp, or the extended Unix stamps when present.
+FileStamp entry_times(const unz_file_info64& info, std::string_view extra, LocalTimeCache& cache) {
+  FileStamp times;
   times.modify.tv_sec = local_seconds(info, cache);
   times.access = times.modify;
   for (size_t pos = 0; pos + 4 <= extra.size();) {
@@ -93,14 +87,14 @@ EntryTimes entry_times(const unz_file_info64& info, std::string_view extra, Loca
 
 // Permission bits: the Unix mode when the archive was made on Unix, else
 // read-only from the DOS attribute.
-mode_t entry_mode(const unz_file_info64& info) {
+unsigned entry_mode(const unz_file_info64& info) {
   if ((info.version >> 8) == made_on_unix && (info.external_fa >> 16) != 0)
-    return mode_t((info.external_fa >> 16) & 0777);
+    return unsigned((info.external_fa >> 16) & 0777);
   return (info.external_fa & 0x01) ? 0444 : 0644;
 }
 
 bool is_symlink_entry(const unz_file_info64& info) {
-  return (info.version >> 8) == made_on_unix && S_ISLNK(mode_t(info.external_fa >> 16));
+  return (info.version >> 8) == made_on_unix && ((info.external_fa >> 16) & unix_file_kind) == unix_link_kind;
 }
 
 // Buffers reused from entry to entry.
@@ -176,11 +170,8 @@ bool extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, uint64_
   // the entry can cost.
   if (!archive_entry_allowed(info.uncompressed_size, info.compressed_size, written)) return false;
   written += info.uncompressed_size;
-  const EntryTimes times =
-      entry_times(info, std::string_view(scratch.extra.data(), info.size_file_extra), scratch.times);
-  entry.times[0] = times.access;
-  entry.times[1] = times.modify;
-  entry.mode = entry_mode(info);
+  entry.stamp = entry_times(info, std::string_view(scratch.extra.data(), info.size_file_extra), scratch.times);
+  entry.stamp.mode = entry_mode(info);
   if (!held_in_memory(info)) {
     writer.write_now(entry, [&](int fd) { return inflate_to(zip, fd, scratch.data); });
     return true;
@@ -202,9 +193,9 @@ namespace {
 bool unpack_opened(const Path& folder, unzFile zip, const std::function<bool(const std::string&)>& keep) {
   if (!zip) return false;
   bool complete = false;
-  int root_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (root_fd >= 0) {
-    EntryWriter writer(root_fd);
+  const int root = open_confined_root(folder);
+  if (root >= 0) {
+    EntryWriter writer(root);
     Scratch scratch;
     uint64_t written = 0;
     complete = true;

@@ -1,12 +1,10 @@
 #include "archive/archive_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "platform/open_file.h"
 
 namespace brisklet {
 namespace {
@@ -25,8 +23,8 @@ struct Window {
 // the entries' data from its start, one entry at a time, so one window
 // follows each and neither is refilled for the other.
 struct Reader {
-  int fd = -1;            // the archive's file, or -1 when it is held in memory
-  std::string_view held;  // the archive itself when fd is -1
+  OpenFile file;          // the archive's file, not open when it is held in memory
+  std::string_view held;  // the archive itself when no file is open
   uint64_t size = 0;      // of the archive
   uint64_t position = 0;  // where the next read starts
   Window windows[2];
@@ -34,22 +32,19 @@ struct Reader {
   bool failed = false;
 };
 
+// minizip hands the "path" given to unzOpen2_64 to its open function: here
+// the archive's Path, or the view of its bytes.
 voidpf open_file(voidpf, const void* path, int mode) {
   if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
-  int fd = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    if (fd >= 0) ::close(fd);
-    return nullptr;
-  }
+  OpenFile file = open_for_reading(*static_cast<const Path*>(path));
+  const std::optional<FileIdentity> identity = identity_of(file);
+  if (!identity) return nullptr;
   auto* reader = new Reader;
-  reader->fd = fd;
-  reader->size = uint64_t(st.st_size);
+  reader->file = std::move(file);
+  reader->size = uint64_t(identity->size);
   return reader;
 }
 
-// minizip hands the "path" given to unzOpen2_64 to its open function: here
-// the view of the archive's bytes.
 voidpf open_held(voidpf, const void* bytes, int mode) {
   if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
   auto* reader = new Reader;
@@ -69,7 +64,7 @@ uLong read_held(Reader* r, char* to, uLong size) {
 uLong read_file(voidpf, voidpf stream, void* out, uLong size) {
   auto* r = static_cast<Reader*>(stream);
   auto* to = static_cast<char*>(out);
-  if (r->fd < 0) return read_held(r, to, size);
+  if (!r->file.is_open()) return read_held(r, to, size);
   uLong done = 0;
   while (done < size) {
     int w = r->windows[0].holds(r->position) ? 0 : r->windows[1].holds(r->position) ? 1 : -1;
@@ -84,7 +79,7 @@ uLong read_file(voidpf, voidpf stream, void* out, uLong size) {
       continue;
     }
     if (size - done >= buffer_size) {  // large reads bypass the windows
-      const ssize_t n = ::pread(r->fd, to + done, size - done, off_t(r->position));
+      const int64_t n = read_at(r->file, r->position, to + done, size - done);
       if (n < 0) r->failed = true;
       if (n <= 0) break;
       done += uLong(n);
@@ -92,7 +87,7 @@ uLong read_file(voidpf, voidpf stream, void* out, uLong size) {
       continue;
     }
     Window& refill = r->windows[1 - r->last_used];
-    const ssize_t n = ::pread(r->fd, refill.data.data(), buffer_size, off_t(r->position));
+    const int64_t n = read_at(r->file, r->position, refill.data.data(), buffer_size);
     if (n < 0) r->failed = true;
     if (n <= 0) break;
     refill.start = r->position;
@@ -122,10 +117,8 @@ long seek_file(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 }
 
 int close_file(voidpf, voidpf stream) {
-  auto* r = static_cast<Reader*>(stream);
-  int rc = r->fd >= 0 ? ::close(r->fd) : 0;
-  delete r;
-  return rc;
+  delete static_cast<Reader*>(stream);
+  return 0;
 }
 
 int test_error(voidpf, voidpf stream) { return static_cast<Reader*>(stream)->failed ? 1 : 0; }
@@ -135,7 +128,7 @@ int test_error(voidpf, voidpf stream) { return static_cast<Reader*>(stream)->fai
 unzFile open_archive(const Path& archive) {
   zlib_filefunc64_def functions{open_file, read_file,  write_file, tell_file,
                                 seek_file, close_file, test_error, nullptr};
-  return unzOpen2_64(archive.c_str(), &functions);
+  return unzOpen2_64(&archive, &functions);
 }
 
 unzFile open_archive_bytes(std::string_view bytes) {

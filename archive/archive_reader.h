@@ -1,6 +1,6 @@
 #pragma once
 // Opens a ZIP archive for minizip through one buffered reader: reads come from
-// a large buffer filled with pread, and the many small seeks minizip makes
+// a large buffer filled by positioned reads, and the many small seeks minizip makes
 // between an entry's directory record, its local header and its data cost no
 // system call while they stay inside the buffer. An archive already in memory
 // is read from there.

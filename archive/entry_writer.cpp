@@ -1,19 +1,13 @@
 #include "archive/entry_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
 
-#include "base/dir_layout.h"
 #include "platform/file_io.h"
 
 namespace brisklet {
@@ -23,14 +17,6 @@ constexpr size_t most_queued_bytes = 16 << 20;  // over all workers
 constexpr size_t batch_entries = 32;            // a sleeping worker is woken once per batch
 constexpr size_t most_open_folders = 128;       // per thread
 constexpr unsigned most_workers = 4;
-
-int open_folder_step(int parent_fd, const std::string& name) {
-  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::openat(parent_fd, name.c_str(), flags);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  ::mkdirat(parent_fd, name.c_str(), 0755);  // another thread may make it first
-  return ::openat(parent_fd, name.c_str(), flags);
-}
 
 // One thread's open folders below the destination, by path: an entry in a
 // folder seen before costs no walk, and a folder is made only when opening it
@@ -77,12 +63,12 @@ class FolderHandles {
     for (size_t i = first; i < last; ++i) {
       length += parts[i].size() + 1;
       auto it = open_.find(key_.substr(0, length));
-      ::close(it->second);
+      close_folder(it->second);
       open_.erase(it);
     }
   }
   void forget() {
-    for (const auto& [path, fd] : open_) ::close(fd);
+    for (const auto& [path, fd] : open_) close_folder(fd);
     open_.clear();
   }
   int root_;
@@ -90,69 +76,17 @@ class FolderHandles {
   std::string key_;
 };
 
-// Whether files made without a name in the folder can be linked into it by
-// their descriptor: not on every file system, and not on older kernels
-// without privileges.
-bool unnamed_files_work(int dir_fd) {
-  int fd = ::openat(dir_fd, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const std::string probe = temporary_sibling(Path("probe")).filename().string();
-  const bool linked = ::linkat(fd, "", dir_fd, probe.c_str(), AT_EMPTY_PATH) == 0;
-  if (linked) ::unlinkat(dir_fd, probe.c_str(), 0);
-  ::close(fd);
-  return linked;
-}
-
-// A new file in the folder that nobody sees yet: without a name when
-// `unnamed` and the folder allows it, else under the temporary name set in `temp`.
-int open_unseen(int dir_fd, bool unnamed, std::string& temp) {
-  if (unnamed) {
-    int fd = ::openat(dir_fd, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-  }
-  temp = temporary_sibling(Path("entry")).filename().string();
-  return ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-}
-
-// Gives the finished file its name, replacing whatever had it (a link
-// included, which is replaced, not followed).
-bool place(int dir_fd, int fd, std::string& temp, const std::string& name) {
-  if (temp.empty()) {
-    if (::linkat(fd, "", dir_fd, name.c_str(), AT_EMPTY_PATH) == 0) return true;
-    if (errno != EEXIST) return false;
-    // Linked beside the name first, then renamed over it.
-    std::string beside = temporary_sibling(Path(name)).filename().string();
-    if (::linkat(fd, "", dir_fd, beside.c_str(), AT_EMPTY_PATH) != 0) return false;
-    temp = beside;
-  }
-  return ::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0;
-}
-
 // False when the entry is not in place whole.
 bool write_entry(FolderHandles& folders, const UnpackedEntry& entry, bool unnamed,
                  const std::function<bool(int)>& fill) {
   if (entry.folder) return folders.open(entry.parts, entry.parts.size()) >= 0;
-  const int dir_fd = folders.open(entry.parts, entry.parts.size() - 1);
-  if (dir_fd < 0) return false;
-  std::string temp;
-  const int fd = open_unseen(dir_fd, unnamed, temp);
-  if (fd < 0) return false;
-  bool ok = fill(fd);
-  ::futimens(fd, entry.times);
-  ::fchmod(fd, entry.mode);
-  // A named file is closed before it takes its place, so that a failing close
-  // keeps it out; an unnamed one needs its descriptor to be placed.
-  const bool named = !temp.empty();
-  if (named) ok = ::close(fd) == 0 && ok;
-  ok = ok && place(dir_fd, fd, temp, entry.parts.back());
-  if (!named) ::close(fd);
-  if (!ok && !temp.empty()) ::unlinkat(dir_fd, temp.c_str(), 0);
-  return ok;
+  const int folder = folders.open(entry.parts, entry.parts.size() - 1);
+  return folder >= 0 && write_file_in(folder, entry.parts.back(), entry.stamp, unnamed, fill);
 }
 
-struct Descriptor {
-  int fd;
-  ~Descriptor() { ::close(fd); }
+struct HeldFolder {
+  int handle;
+  ~HeldFolder() { close_folder(handle); }
 };
 
 // One writing thread and what is queued for it.
@@ -217,19 +151,18 @@ size_t name_hash(const std::vector<std::string>& parts) {
 struct EntryWriter::State {
   State(int fd, FilePlacing placing)
       : root{fd}, unnamed(placing == FilePlacing::unnamed_when_possible && unnamed_files_work(fd)), own_folders(fd) {}
-  Descriptor root;  // first, so it closes last
+  HeldFolder root;  // first, so it closes last
   bool unnamed;
   std::atomic<bool> failed{false};  // an entry was not written
-  FolderHandles own_folders;  // for write_now, on the adding thread
+  FolderHandles own_folders;        // for write_now, on the adding thread
   std::vector<std::unique_ptr<Worker>> workers;
 };
 
-EntryWriter::EntryWriter(int destination_fd, FilePlacing placing)
-    : state_(std::make_unique<State>(destination_fd, placing)) {
+EntryWriter::EntryWriter(int destination, FilePlacing placing) : state_(std::make_unique<State>(destination, placing)) {
   const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, most_workers);
   for (unsigned i = 0; i < count; ++i) {
     Worker& worker = *state_->workers.emplace_back(std::make_unique<Worker>());
-    worker.thread = std::thread([&worker, s = state_.get()] { worker.run(s->root.fd, s->unnamed, s->failed); });
+    worker.thread = std::thread([&worker, s = state_.get()] { worker.run(s->root.handle, s->unnamed, s->failed); });
   }
 }
 

@@ -10,24 +10,21 @@
 // file without a name and linked into place, or, where the system cannot do
 // that, written beside its place under a temporary name and renamed over it.
 // A failed entry leaves nothing behind.
-#include <sys/types.h>
-#include <time.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "archive/archive_reader.h"
+#include "platform/confined_folder.h"
 
 namespace brisklet {
 
 struct UnpackedEntry {
   std::vector<std::string> parts;  // the cleaned path below the destination
   bool folder = false;
-  HeldEntry held;          // a file's bytes as stored, when they are at hand
-  timespec times[2] = {};  // access, modification
-  mode_t mode = 0644;
+  HeldEntry held;  // a file's bytes as stored, when they are at hand
+  FileStamp stamp;
 };
 
 // How files reach their names: unnamed when the destination allows it.
@@ -35,8 +32,8 @@ enum class FilePlacing { unnamed_when_possible, always_renamed };
 
 class EntryWriter {
  public:
-  // Takes over the descriptor.
-  explicit EntryWriter(int destination_fd, FilePlacing placing = FilePlacing::unnamed_when_possible);
+  // Takes over the folder handle (from open_confined_root).
+  explicit EntryWriter(int destination, FilePlacing placing = FilePlacing::unnamed_when_possible);
   ~EntryWriter();  // writes what is queued, then stops
   EntryWriter(const EntryWriter&) = delete;
   EntryWriter& operator=(const EntryWriter&) = delete;

@@ -137,7 +137,10 @@ std::string ini_assign(const std::string& file_bytes, std::string_view section, 
 
   std::string out = file_bytes;
   if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
-  out += utf8_to_gb18030("[" + std::string(section) + "]") + eol + entry + eol;
+  // Built piece by piece: at -O3 GCC takes the one-line form for overlapping copies.
+  std::string header = "[";
+  (header += section) += "]";
+  out += utf8_to_gb18030(header) + eol + entry + eol;
   return out;
 }
 

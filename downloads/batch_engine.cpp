@@ -1,8 +1,5 @@
 #include "downloads/batch_engine.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -43,7 +40,11 @@ bool try_begin(Job& job, CURLM* multi);
 bool begin(Job& job, CURLM* multi) {
   if (try_begin(job, multi)) return true;
   job.easy.reset();
-  if (job.sink.fd >= 0) ::close(job.sink.fd), ::unlink(job.temp.c_str());
+  if (job.sink.fd >= 0) {
+    close_written(job.sink.fd);
+    std::error_code ec;
+    std::filesystem::remove(job.temp, ec);
+  }
   job.sink.fd = -1;
   return false;
 }
@@ -79,15 +80,6 @@ bool try_begin(Job& job, CURLM* multi) {
 
 enum class Verdict { done, retry, failed };
 
-// Files renamed into place reach the disk before the batch reports: one
-// syncfs for the whole batch costs far less than a flush of every file.
-void sync_file_system(const Path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::syncfs(fd);
-  ::close(fd);
-}
-
 // Closes the job's transfer and judges it.
 Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   CURL* c = job.easy.get();
@@ -98,7 +90,7 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   curl().multi_remove_handle(multi, c);
   job.easy.reset();
   flush_sink(job.sink);
-  bool closed = ::close(job.sink.fd) == 0;
+  bool closed = close_written(job.sink.fd);
   job.sink.fd = -1;
   bool complete = closed && code == CURLE_OK && status >= 200 && status < 300 && !job.sink.write_failed &&
                   (announced < 0 || job.sink.received == announced);
@@ -106,8 +98,9 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
     const std::string got = sha1_hex(job.digest.get());
     complete = std::find(job.item->sha1s.begin(), job.item->sha1s.end(), got) != job.item->sha1s.end();
   }
-  if (complete && std::rename(job.temp.c_str(), job.item->target.c_str()) == 0) return Verdict::done;
-  ::unlink(job.temp.c_str());
+  if (complete && move_into_place(job.temp, job.item->target)) return Verdict::done;
+  std::error_code ec;
+  std::filesystem::remove(job.temp, ec);
   // Server trouble and broken connections are worth another try; a missing
   // file, a wrong digest, or a body cut by the limits is not.
   const bool limited = job.sink.too_big || job.watch.too_slow || code == CURLE_FILESIZE_EXCEEDED;
@@ -201,7 +194,9 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
     curl().multi_perform(multi.get(), &running);                    // new handles connect now, not after the wait
     curl().multi_poll(multi.get(), nullptr, 0, 100, nullptr);
   }
-  if (placed) sync_file_system(placed->target.parent_path());
+  // Files renamed into place reach the disk before the batch reports: one
+  // flush for the whole batch costs far less than a flush of every file.
+  if (placed) flush_file_system(placed->target.parent_path());
   return failed;
 }
 

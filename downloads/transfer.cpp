@@ -1,7 +1,5 @@
 #include "downloads/transfer.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -85,10 +83,11 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
 
   bool complete = code == CURLE_OK && result.status >= 200 && result.status < 300 && !sink.write_failed &&
                   (announced < 0 || sink.received == announced);
-  complete = ::close(sink.fd) == 0 && complete;
-  if (complete) complete = std::rename(temp.path.c_str(), target.c_str()) == 0;
+  complete = close_written(sink.fd) && complete;
+  if (complete) complete = move_into_place(temp.path, target);
   if (!complete) {
-    ::unlink(temp.path.c_str());
+    std::error_code ec;
+    std::filesystem::remove(temp.path, ec);
     result.error = describe(code, result.status, sink, watch);
     return result;
   }

@@ -1,8 +1,5 @@
 #include "launch/java_runtime.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -13,6 +10,8 @@
 #include "downloads/sha1_digest.h"
 #include "launch/runtime_manifest.h"
 #include "platform/file_io.h"
+#include "platform/java_detection.h"
+#include "platform/system_name.h"
 
 namespace brisklet {
 namespace {
@@ -107,14 +106,16 @@ bool place_file(const std::string& component, const RuntimeEntry& entry) {
   } else if (!fs::is_regular_file(fs::symlink_status(place, ec))) {
     return false;
   }
-  return ::chmod(place.c_str(), mode_of(entry)) == 0;
+  fs::permissions(place, fs::perms(mode_of(entry)), ec);
+  return !ec;
 }
 
 bool make_link(const Path& folder, const RuntimeEntry& entry) {
   const Path place = place_of(folder, entry.path);
   std::error_code ec;
   fs::remove(place, ec);  // an empty folder or a file of an older runtime
-  return ::symlink(entry.target.c_str(), place.c_str()) == 0;
+  fs::create_symlink(Path(entry.target), place, ec);
+  return !ec;
 }
 
 bool finish_entries(const std::string& component, const RuntimeManifest& manifest) {
@@ -134,9 +135,8 @@ std::string runtime_list_url(const Addresses& addresses) {
 std::string runtime_java(const std::string& component) {
   if (!is_component_name(component)) return "";
   std::error_code ec;
-  const Path java = runtime_dir(component) / "bin" / "java";
-  if (!fs::is_regular_file(runtime_marker(component), ec) || ::access(java.c_str(), X_OK) != 0) return "";
-  return java.string();
+  if (!fs::is_regular_file(runtime_marker(component), ec)) return "";
+  return java_of_home(runtime_dir(component));
 }
 
 std::vector<std::string> downloaded_javas() {

@@ -1,12 +1,5 @@
 #include "launch/java_version.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +7,7 @@
 #include "launch/java_runtime.h"
 #include "platform/file_io.h"
 #include "platform/java_detection.h"
-
-extern char** environ;
+#include "platform/program_output.h"
 
 namespace brisklet {
 namespace {
@@ -29,39 +21,6 @@ std::string real_path(const fs::path& file) {
   std::error_code ec;
   fs::path resolved = fs::canonical(file, ec);
   return ec ? std::string() : resolved.string();
-}
-
-// What `java -version` writes to its error stream.
-std::string version_output(const std::string& java_path) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  std::string program = java_path, option = "-version";
-  char* argv[] = {program.data(), option.data(), nullptr};
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  std::string out;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(version_answer_ms);
-  for (char buffer[4096]; started && out.size() < 65536;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    pollfd p{fds[0], POLLIN, 0};
-    if (left <= 0 || ::poll(&p, 1, int(left)) <= 0) break;
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    out.append(buffer, size_t(n));
-  }
-  ::close(fds[0]);
-  if (started) {
-    ::kill(pid, SIGKILL);  // harmless when it has ended; ends one that hangs
-    ::waitpid(pid, nullptr, 0);
-  }
-  return out;
 }
 
 }  // namespace
@@ -85,7 +44,7 @@ int java_major_version(const std::string& java_path) {
   if (java.empty()) return 0;
   const fs::path home = fs::path(java).parent_path().parent_path();
   if (auto release = read_file(home / "release")) return major_of_version_text(*release);
-  return major_of_version_text(version_output(java));
+  return major_of_version_text(program_output({java, "-version"}, version_answer_ms, 65536));
 }
 
 std::optional<JavaOffer> java_for(int required) {

@@ -8,6 +8,7 @@
 #include "accounts/account_login.h"
 #include "accounts/injector.h"
 #include "platform/game_process.h"
+#include "platform/system_name.h"
 #include "launch/java_runtime.h"
 #include "launch/java_version.h"
 #include "launch/launch_command.h"

@@ -4,6 +4,7 @@
 #include "base/dir_layout.h"
 #include "downloads/sha1_digest.h"
 #include "launch/placeholder_fill.h"
+#include "platform/system_name.h"
 
 namespace brisklet {
 namespace {
@@ -46,7 +47,7 @@ PlaceholderValues values_for(const LaunchInputs& in, const ModernLaunchInfo& inf
       {"launcher_name", launcher_name},
       {"launcher_version", launcher_version},
       {"classpath", info.class_path},
-      {"classpath_separator", ":"},
+      {"classpath_separator", std::string(1, class_path_separator())},
       {"library_directory", libraries_dir().string()},
       {"version_name", in.version_name},
       {"game_directory", game_directory},
@@ -70,7 +71,7 @@ PlaceholderValues values_for(const LaunchInputs& in, const ModernLaunchInfo& inf
 ModernLaunchInfo modern_launch_info(const std::string& name, Json profile, const LibraryPlan& plan,
                                     const VersionFiles& files) {
   ModernLaunchInfo info;
-  for (const BatchItem& library : plan.class_path) info.class_path += library.target.string() + ":";
+  for (const BatchItem& library : plan.class_path) info.class_path += library.target.string() + class_path_separator();
   info.class_path += files.game_jar_path.string();
   info.natives_dir = version_natives_dir(name);
   info.log_argument = files.log_argument;

@@ -16,7 +16,7 @@ namespace brisklet {
 
 struct ModernLaunchInfo {
   Json profile;              // the merged manifest: arguments, mainClass, type
-  std::string class_path;    // absolute paths joined by ":", the game jar last
+  std::string class_path;    // absolute paths joined by the system's separator, the game jar last
   Path natives_dir;          // versions/<name>/natives
   std::string log_argument;  // empty when the version has no logging configuration
   std::string asset_index_id;

@@ -59,10 +59,10 @@ bool names_natives(const std::string& name) {
   return parts.size() >= 4 && parts[3].rfind("natives-", 0) == 0;
 }
 
-// The archive the `natives` map names for Linux, or nothing.
+// The archive the `natives` map names for this system, or nothing.
 std::optional<BatchItem> native_classifier(const Json& library, const std::string& name, const Platform& platform,
                                               const Addresses& addresses) {
-  const std::string classifier_template = text_member(member(library, "natives"), "linux");
+  const std::string classifier_template = text_member(member(library, "natives"), platform.os_name.c_str());
   if (classifier_template.empty()) return std::nullopt;
   const std::string bits = platform.arch == "x86" ? "32" : "64";
   const std::string classifier = fill_placeholders_once(classifier_template, {{"arch", bits}});

@@ -27,7 +27,7 @@ std::string maven_path(const std::string& name);
 // Libraries whose rules refuse this machine are left out. A library brings
 // its `downloads.artifact` (or, without one, the file its name gives, from its
 // `url` member or LibrariesBase), and the classifier its `natives` map names
-// for "linux" (${arch} filled in) as a native archive. A library whose name
+// for this system (${arch} filled in) as a native archive. A library whose name
 // has a "natives-…" classifier (as from 1.19 on) is both on the class path
 // and a native archive. Entries whose path would leave the libraries folder
 // are left out.

@@ -7,6 +7,7 @@
 #include "base/document_limit.h"
 #include "base/name_safety.h"
 #include "platform/file_io.h"
+#include "platform/system_name.h"
 #include "base/json_doc.h"
 #include "launch/json_members.h"
 #include "launch/verified_files.h"
@@ -83,7 +84,7 @@ ManifestReading read_manifest_json(const Json& manifest, const std::string& jar,
                    libraries_dir() / path, digests_of(library), size_of(library)};
     // A short or empty jar left by a cut transfer counts as missing.
     checks.push_back({item.target, item.size, item.sha1s});
-    reading.info.class_path += item.target.string() + ":";
+    reading.info.class_path += item.target.string() + class_path_separator();
     libraries.push_back(std::move(item));
   }
   const std::vector<bool> in_place = files_in_place(checks, version_digest_stamps(jar));

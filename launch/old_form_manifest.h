@@ -12,7 +12,7 @@
 namespace brisklet {
 
 struct ManifestLaunchInfo {
-  std::string class_path;  // absolute paths joined by ":", the version jar last
+  std::string class_path;  // absolute paths joined by the system's separator, the version jar last
   std::string main_class;
   std::string arguments_template;
 };

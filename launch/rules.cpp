@@ -45,6 +45,7 @@ bool rule_matches(const Json& rule, const Platform& platform, const Features& fe
 Platform this_platform() {
   const SystemName name = system_name();
   Platform p;
+  p.os_name = game_os_name();
   if (!name.machine.empty()) {
     p.arch = vendor_arch(name.machine);
     p.os_version = name.release;

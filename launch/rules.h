@@ -9,7 +9,7 @@ namespace brisklet {
 
 // The machine as the vendor names it.
 struct Platform {
-  std::string os_name = "linux";
+  std::string os_name;     // "linux", "windows" or "osx"
   std::string arch;        // "x86", "x86_64" or "arm64"
   std::string os_version;  // the kernel release
 };

@@ -118,14 +118,5 @@ RuntimeManifest read_runtime_manifest(const std::string& manifest_json) {
   return m;
 }
 
-std::string runtime_platform() {
-#if defined(__linux__) && defined(__x86_64__)
-  return "linux";
-#elif defined(__linux__) && defined(__i386__)
-  return "linux-i386";
-#else
-  return "";
-#endif
-}
 
 }  // namespace brisklet

@@ -45,7 +45,4 @@ struct RuntimeManifest {
 
 RuntimeManifest read_runtime_manifest(const std::string& manifest_json);
 
-// The vendor's name for this machine's platform in the list; "" where it has none.
-std::string runtime_platform();
-
 }  // namespace brisklet

@@ -32,6 +32,17 @@ bool copy_file_into_place(const std::filesystem::path& from, const std::filesyst
 // Writes all the bytes to the descriptor; false when the system refuses.
 bool write_all(int fd, const char* data, size_t size);
 
+// Closes a file written through `fd`; false when the system reports that
+// the last writes did not make it.
+bool close_written(int fd);
+
+// Renames `from` over `to` in one step, replacing a file there; false when
+// the system refuses (nothing is then changed).
+bool move_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Puts everything written on the file system that holds `folder` onto the disk.
+void flush_file_system(const std::filesystem::path& folder);
+
 // A short, unpredictable name for a temporary file in the folder of `file`.
 // Its length does not depend on the file's name, so a name near the system's
 // limit still leaves room for it.

@@ -20,6 +20,9 @@ struct JavaSearch {
   Path jvm_dir;           // the folder holding one folder per installed Java
 };
 
+// The runnable java of a Java home (its bin/java), or empty when it has none.
+std::string java_of_home(const Path& home);
+
 // The places of this process: its environment and /usr/lib/jvm.
 JavaSearch java_search_of_this_system();
 

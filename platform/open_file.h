@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "platform/run_directory.h"
 
@@ -15,7 +16,10 @@ class OpenFile {
  public:
   explicit OpenFile(int handle = -1) : handle_(handle) {}
   OpenFile(OpenFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-  OpenFile& operator=(OpenFile&&) = delete;
+  OpenFile& operator=(OpenFile&& other) noexcept {  // the old handle closes with `other`
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
   ~OpenFile();
   bool is_open() const { return handle_ >= 0; }
   // The system's handle, for the platform's own code only.
@@ -32,6 +36,10 @@ OpenFile open_for_reading(const Path& file);
 // Reads up to `size` bytes at the current position: the count, 0 at the end,
 // -1 on an error.
 int64_t read_some(const OpenFile& file, char* buffer, size_t size);
+
+// Reads up to `size` bytes at `offset`, leaving the current position alone:
+// the count, 0 past the end, -1 on an error.
+int64_t read_at(const OpenFile& file, uint64_t offset, char* buffer, size_t size);
 
 // What identifies one version of a plain file: it holds the same bytes as
 // long as all three stay, short of someone restoring them on purpose.

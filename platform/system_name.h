@@ -1,6 +1,7 @@
 #pragma once
 // What the running system calls its machine and its release, as the game's
-// manifests ask about them in their rules.
+// manifests ask about them in their rules, and the names the game's vendor
+// and Java give this system.
 #include <string>
 
 namespace brisklet {
@@ -11,5 +12,16 @@ struct SystemName {
 };
 
 SystemName system_name();
+
+// This system as the game's manifests name it in their rules and native
+// maps: "linux" here ("windows" and "osx" elsewhere).
+std::string game_os_name();
+
+// This system in the vendor's Java runtime list ("linux", "linux-i386", …);
+// "" where the list offers it nothing.
+std::string runtime_platform();
+
+// What Java puts between the entries of a class path here.
+char class_path_separator();
 
 }  // namespace brisklet

@@ -145,7 +145,7 @@ TEST_F(ArchiveTest, AnEntryTooDeepIsLeftOutAndEveryLaterOneWritten) {
 TEST_F(ArchiveTest, AFolderWalkThatRunsOutOfDescriptorsGivesThemBack) {
   std::vector<std::string> deep(most_entry_name_parts - 1, "d");  // allowed, but deeper than the files left to open
   deep.push_back("x");
-  EntryWriter writer(::open(dest().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  EntryWriter writer(open_confined_root(dest()));
   {
     SpareDescriptors few(20);
     UnpackedEntry entry;
@@ -336,8 +336,7 @@ class EntryPlacing : public ArchiveTest, public ::testing::WithParamInterface<Fi
     entry.held.stored = bytes;
     entry.held.size = bytes.size();
     entry.held.crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
-    entry.times[0] = entry.times[1] = {1400000000, 0};
-    entry.mode = 0640;
+    entry.stamp = {{1400000000, 0}, {1400000000, 0}, 0640};
     return entry;
   }
 };
@@ -350,7 +349,7 @@ TEST_P(EntryPlacing, FilesAppearWholeOrNotAtAllAndNeverThroughALink) {
   std::filesystem::create_directory_symlink(outside, dest() / "linkdir");
   test::write_bytes(dest() / "old.txt", "old");
   {
-    EntryWriter writer(::open(dest().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), GetParam());
+    EntryWriter writer(open_confined_root(dest()), GetParam());
     writer.add(file({"a", "b", "new.txt"}, "new"));
     writer.add(file({"old.txt"}, "replaced"));
     writer.add(file({"link.txt"}, "replaced, not followed"));

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "sha1_hex.h"
 #include "test_support.h"
 #include "fixture_files.h"
 
@@ -11,11 +12,7 @@ using namespace brisklet;
 
 namespace {
 
-// Contents with well-known SHA-1 digests.
-const std::string abc = "abc";
-const std::string abc_sha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
-const std::string fox = "The quick brown fox jumps over the lazy dog";
-const std::string fox_sha1 = "2fd4e1c67a2d28fced849ee1bb76e7391b93eb12";
+using test::abc, test::abc_sha1, test::fox, test::fox_sha1;
 
 std::string member(const std::string& name, const std::string& hash) {
   return "\"" + name + "\": {\"hash\": \"" + hash + "\", \"size\": 3}";

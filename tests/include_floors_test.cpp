@@ -1,6 +1,7 @@
 // The rooms of the source stand on floors, and every include points down:
 // a room includes its own files and those of the floors below it, never one
-// above. Windows alone reach the toolkit. Each offending file is named.
+// above. Windows alone reach the toolkit, and only the platform's own folders
+// reach the operating system. Each offending file is named.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,9 +22,9 @@ struct Floor {
 
 const std::map<std::string, Floor>& floors() {
   static const std::map<std::string, Floor> rooms = {
-      {"shell", {5, false}},     {"launch", {4, false}},   {"updates", {4, false}}, {"manage", {4, false}},
-      {"downloads", {3, true}},  {"archive", {3, true}},   {"accounts", {3, true}}, {"base", {2, false}},
-      {"toolkit", {2, false}},   {"platform", {1, false}},
+      {"shell", {5, false}},    {"launch", {4, false}},   {"updates", {4, false}}, {"manage", {4, false}},
+      {"downloads", {3, true}}, {"archive", {3, true}},   {"accounts", {3, true}}, {"base", {2, false}},
+      {"toolkit", {2, false}},  {"platform", {1, false}},
   };
   return rooms;
 }
@@ -48,14 +49,31 @@ bool may_include_toolkit(const std::string& relative_path) {
   return stem.ends_with("_window");
 }
 
-// The quoted includes of a source file, in order.
-std::vector<std::string> quoted_includes(const fs::path& file) {
+// Whether the header (as written between the angle brackets) belongs to one
+// operating system rather than to C++ or a library.
+bool is_system_header(const std::string& header) {
+  static const char* const headers[] = {"unistd.h", "fcntl.h",  "dlfcn.h",   "spawn.h",   "poll.h",   "signal.h",
+                                        "pwd.h",    "dirent.h", "termios.h", "pthread.h", "windows.h"};
+  if (header.starts_with("sys/")) return true;
+  for (const char* h : headers)
+    if (header == h) return true;
+  return false;
+}
+
+// Whether the file may include a header of the operating system: only the
+// implementations below platform/, never its headers, which every system shares.
+bool may_reach_the_system(const std::string& relative_path) {
+  return room_of(relative_path) == "platform" && fs::path(relative_path).parent_path() != "platform";
+}
+
+// The includes of a source file written between `open` and `close`, in order.
+std::vector<std::string> includes(const fs::path& file, char open = '"', char close = '"') {
   std::vector<std::string> found;
   std::ifstream in(file);
-  const std::string directive = "#include \"";
+  const std::string directive = std::string("#include ") + open;
   for (std::string line; std::getline(in, line);) {
     if (!line.starts_with(directive)) continue;
-    const size_t end = line.find('"', directive.size());
+    const size_t end = line.find(close, directive.size());
     if (end != std::string::npos) found.push_back(line.substr(directive.size(), end - directive.size()));
   }
   return found;
@@ -105,17 +123,30 @@ TEST(IncludeFloors, OnlyWindowsMayIncludeTheToolkit) {
   EXPECT_FALSE(may_include_toolkit("updates/window_size.cpp"));
 }
 
+TEST(IncludeFloors, OnlyThePlatformsOwnFoldersReachTheSystem) {
+  EXPECT_TRUE(is_system_header("sys/stat.h"));
+  EXPECT_TRUE(is_system_header("unistd.h"));
+  EXPECT_FALSE(is_system_header("filesystem"));
+  EXPECT_FALSE(is_system_header("curl/curl.h"));
+  EXPECT_TRUE(may_reach_the_system("platform/linux/file_io.cpp"));
+  EXPECT_FALSE(may_reach_the_system("platform/file_io.h"));
+  EXPECT_FALSE(may_reach_the_system("archive/entry_writer.cpp"));
+  for (const std::string& file : source_files())
+    for (const std::string& header : includes(fs::path(SOURCE_DIR) / file, '<', '>'))
+      EXPECT_TRUE(!is_system_header(header) || may_reach_the_system(file)) << file << " includes <" << header << ">";
+}
+
 TEST(IncludeFloors, EveryIncludeOfTheSourcePointsDown) {
   const std::vector<std::string> files = source_files();
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files)
-    for (const std::string& included : quoted_includes(fs::path(SOURCE_DIR) / file))
+    for (const std::string& included : includes(fs::path(SOURCE_DIR) / file))
       EXPECT_TRUE(may_include(room_of(file), included)) << file << " includes " << included;
 }
 
 TEST(IncludeFloors, OnlyWindowFilesIncludeTheToolkit) {
   for (const std::string& file : source_files())
-    for (const std::string& included : quoted_includes(fs::path(SOURCE_DIR) / file)) {
+    for (const std::string& included : includes(fs::path(SOURCE_DIR) / file)) {
       if (room_of(included) != "toolkit") continue;
       EXPECT_TRUE(may_include_toolkit(file)) << file << " includes " << included << " but is no window";
     }

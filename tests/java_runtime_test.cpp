@@ -324,16 +324,7 @@ class RuntimeLaunchTest : public JavaRuntimeTest {
  protected:
   void SetUp() override {
     JavaRuntimeTest::SetUp();
-    test::make_start_folders();
-    settings::write(settings::java_path, java());
-    settings::write(settings::max_memory_mb, "256");
-    settings::write(settings::player_name, "Steve");
-  }
-
-  static std::string java() {
-    for (const char* candidate : {"/usr/lib/jvm/java-17-openjdk-amd64/bin/java", "/usr/bin/java"})
-      if (fs::exists(candidate)) return candidate;
-    return "java";
+    test::prepare_launch();
   }
 
   static void install_version(int major) {
@@ -366,7 +357,7 @@ TEST_F(RuntimeLaunchTest, TheDownloadIsAskedAndALaterStartUsesItWithoutAsking) {
   EXPECT_TRUE(launch());  // started with the runtime's java
   EXPECT_EQ(said, std::vector<std::string>{"ask 下载Java 99"});
   expect_small_runtime_in_place();
-  EXPECT_EQ(settings::read(settings::java_path), java());  // the setting stays for other versions
+  EXPECT_EQ(settings::read(settings::java_path), test::real_java());  // the setting stays for other versions
 
   said.clear();
   served.server.clear_requests();
@@ -389,7 +380,7 @@ TEST_F(RuntimeLaunchTest, AFailedDownloadIsSaidAndStartsNothing) {
 // The whole Java of this machine, published as a runtime, installed by the
 // launcher and starting the game.
 TEST_F(RuntimeLaunchTest, ARealJavaInstalledFromAManifestStartsTheGame) {
-  const fs::path home = fs::canonical(java()).parent_path().parent_path();
+  const fs::path home = fs::canonical(test::real_java()).parent_path().parent_path();
   const fs::path manifest_file = run_dir.path() / "jdk-manifest.json";
   const std::string command = std::string("python3 '") + RUNTIME_MANIFEST_SCRIPT + "' '" + home.string() + "' '" +
                               (served.folder.path() / "data/objects").string() + "' '" +

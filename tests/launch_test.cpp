@@ -43,16 +43,7 @@ class LaunchTest : public ::testing::Test {
   void SetUp() override {
     set_run_directory(run_dir.path());
     settings::write(settings::first_run, "假");
-    test::make_start_folders();
-    settings::write(settings::java_path, java());
-    settings::write(settings::max_memory_mb, "256");
-    settings::write(settings::player_name, "Steve");
-  }
-
-  static std::string java() {
-    for (const char* candidate : {"/usr/lib/jvm/java-17-openjdk-amd64/bin/java", "/usr/bin/java"})
-      if (std::filesystem::exists(candidate)) return candidate;
-    return "java";
+    test::prepare_launch();
   }
 
   // An old-form version whose jar is the test game and that needs no library.
@@ -94,12 +85,12 @@ TEST_F(LaunchTest, ChecksComeInTheirOrder) {
     std::vector<std::string> asked;
   };
   const Case cases[] = {
-      {true, "v", java(), {"警告/登录失败"}},
-      {false, "", java(), {"selection", "警告/没有选择游戏,请选择或点击更新按钮更新游戏"}},
+      {true, "v", test::real_java(), {"警告/登录失败"}},
+      {false, "", test::real_java(), {"selection", "警告/没有选择游戏,请选择或点击更新按钮更新游戏"}},
       {false, "v", "", {"selection", no_java, "settings"}},
       {false, "v", (run_dir.path() / "absent-java").string(), {"selection", no_java, "settings"}},
-      {false, "orphan", java(), {"selection", "警告/此版本需要先安装版本absent"}},
-      {false, "lacking", java(), {"selection", "fetch"}},
+      {false, "orphan", test::real_java(), {"selection", "警告/此版本需要先安装版本absent"}},
+      {false, "lacking", test::real_java(), {"selection", "fetch"}},
   };
   for (const Case& c : cases) {
     settings::write(settings::official_login, c.official_login ? "真" : "假");

@@ -52,19 +52,10 @@ class LaunchTest : public ::testing::Test {
     set_run_directory(run_dir.path());
     setenv("APPDATA", (run_dir.path() / "appdata").c_str(), 1);
     settings::write(settings::first_run, "假");
-    test::make_start_folders();
-    settings::write(settings::java_path, java());
-    settings::write(settings::max_memory_mb, "256");
-    settings::write(settings::player_name, "Steve");
+    test::prepare_launch();
     tk::driver::script_message_boxes({});
   }
   void TearDown() override { tk::driver::reset(); }
-
-  static std::string java() {
-    for (const char* candidate : {"/usr/lib/jvm/java-17-openjdk-amd64/bin/java", "/usr/bin/java"})
-      if (std::filesystem::exists(candidate)) return candidate;
-    return "java";
-  }
 
   // A manifest version shaped like the real 1.7.10, with every library in place.
   void install_manifest_version(const std::string& name) {

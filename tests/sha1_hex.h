@@ -8,6 +8,12 @@
 
 namespace brisklet::test {
 
+// Contents with well-known SHA-1 digests, as published with the algorithm.
+inline const std::string abc = "abc";
+inline const std::string abc_sha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
+inline const std::string fox = "The quick brown fox jumps over the lazy dog";
+inline const std::string fox_sha1 = "2fd4e1c67a2d28fced849ee1bb76e7391b93eb12";
+
 inline std::string sha1_hex(const std::string& bytes) {
   unsigned char md[SHA_DIGEST_LENGTH];
   SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), md);

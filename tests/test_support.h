@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/dir_layout.h"
+#include "base/settings_store.h"
 
 namespace brisklet::test {
 
@@ -34,6 +35,22 @@ class TempRunDir {
 // pictures, sound files): with them in place, a start fetches nothing.
 inline void make_start_folders() {
   for (const Path& folder : {natives_dir(), skin_dir(), assets_dir()}) std::filesystem::create_directories(folder);
+}
+
+// The JVM the launch tests start: this machine's Java 17 where it is installed.
+inline std::string real_java() {
+  for (const char* candidate : {"/usr/lib/jvm/java-17-openjdk-amd64/bin/java", "/usr/bin/java"})
+    if (std::filesystem::exists(candidate)) return candidate;
+  return "java";
+}
+
+// What a launch needs besides its version: the start folders, that Java,
+// a small heap and a player's name.
+inline void prepare_launch() {
+  make_start_folders();
+  settings::write(settings::java_path, real_java());
+  settings::write(settings::max_memory_mb, "256");
+  settings::write(settings::player_name, "Steve");
 }
 
 inline void write_bytes(const std::filesystem::path& file, const std::string& bytes) {

@@ -1,12 +1,11 @@
 // The web view. The browser engine is large, so it lives in a module of its
 // own that is loaded the first time a web view is created.
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibrary>
 #include <QOpenGLContext>
 
+#include "platform/user_rights.h"
 #include "toolkit/toolkit.h"
 
 // Qt's own hook for the context that the browser engine shares textures
@@ -38,11 +37,12 @@ struct Engine {
 const Engine& engine() {
   static Engine loaded = [] {
     // Chromium's sandbox refuses to run as root; the view then runs without it.
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (brisklet::runs_with_full_rights()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     share_opengl_context();
     Engine e;
-    const QStringList places = {QCoreApplication::applicationDirPath() + "/libbrisklet_webview.so",
-                                QStringLiteral(BRISKLET_MODULE_DIR "/libbrisklet_webview.so")};
+    // Without a suffix, QLibrary adds this system's prefix and suffix.
+    const QStringList places = {QCoreApplication::applicationDirPath() + "/brisklet_webview",
+                                QStringLiteral(BRISKLET_MODULE_DIR "/brisklet_webview")};
     for (const QString& place : places) {
       QLibrary library(place);
       if (!library.load()) continue;

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "downloads/download_window.h"
@@ -117,16 +118,21 @@ void start_load(const Shared& u, Mode mode) {
   std::thread(load_catalogue, u, catalogue).detach();
 }
 
-void install_selected_package(UpdateWindow& u) {
+// A copy of the record on the selected row (row 0 is the heading), taken
+// under the lock that the loading thread fills `records` under.
+template <class Record>
+std::optional<Record> selected_record(UpdateWindow& u, const std::vector<Record>& records) {
   const int row = tk::selected_index(u.list);
-  ServerRecord record;
-  {
-    std::lock_guard guard(u.lock);
-    if (row < 1 || row > int(u.catalogue.size())) return;
-    record = u.catalogue[size_t(row) - 1];
-  }
+  std::lock_guard guard(u.lock);
+  if (row < 1 || row > int(records.size())) return std::nullopt;
+  return records[size_t(row) - 1];
+}
+
+void install_selected_package(UpdateWindow& u) {
+  const std::optional<ServerRecord> record = selected_record(u, u.catalogue);
+  if (!record) return;
   const std::string told = install_catalogue_package(
-      record,
+      *record,
       [&u](const DownloadRequest& request) {
         tk::set_window_enabled(u.window, false);
         RunDownloadWindow(request);
@@ -137,14 +143,9 @@ void install_selected_package(UpdateWindow& u) {
 }
 
 void install_selected_version(UpdateWindow& u) {
-  const int row = tk::selected_index(u.list);
-  OfficialVersion version;
-  {
-    std::lock_guard guard(u.lock);
-    if (row < 1 || row > int(u.official.size())) return;
-    version = u.official[size_t(row) - 1];
-  }
-  const std::string told = install_official_version(version, u.addresses,
+  const std::optional<OfficialVersion> version = selected_record(u, u.official);
+  if (!version) return;
+  const std::string told = install_official_version(*version, u.addresses,
                                                     [](const DownloadRequest& request) { RunDownloadWindow(request); });
   if (!told.empty()) tell(u, told);
 }

@@ -102,6 +102,19 @@ TemporaryFile create_temporary_sibling(const std::filesystem::path& file, unsign
   return {};
 }
 
+bool close_written(int fd) { return ::close(fd) == 0; }
+
+bool move_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void flush_file_system(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
+
 bool write_all(int fd, const char* data, size_t size) {
   for (size_t done = 0; done < size;) {
     ssize_t n = ::write(fd, data + done, size - done);

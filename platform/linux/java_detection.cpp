@@ -26,8 +26,7 @@ std::string environment(const char* name) {
 // Relative places would make the answer depend on the current directory.
 std::string from_java_home(const std::string& java_home) {
   if (java_home.empty() || java_home.front() != '/') return "";
-  const Path java = Path(java_home) / "bin" / "java";
-  return is_runnable(java) ? java.string() : "";
+  return java_of_home(java_home);
 }
 
 void add_from_path(const std::string& path, std::vector<std::string>& found) {
@@ -62,22 +61,28 @@ std::vector<int> version_in_name(const std::string& name) {
 void add_from_jvm_dir(const Path& jvm_dir, std::vector<std::string>& found) {
   struct Candidate {
     std::vector<int> version;
-    std::string name;
+    std::string name, java;
   };
   std::vector<Candidate> candidates;
   std::error_code ec;
   for (fs::directory_iterator it(jvm_dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (is_runnable(jvm_dir / name / "bin" / "java")) candidates.push_back({version_in_name(name), name});
+    if (std::string java = java_of_home(jvm_dir / name); !java.empty())
+      candidates.push_back({version_in_name(name), name, java});
   }
   auto higher = [](const Candidate& a, const Candidate& b) {
     return a.version != b.version ? a.version > b.version : a.name < b.name;
   };
   std::sort(candidates.begin(), candidates.end(), higher);
-  for (const Candidate& c : candidates) found.push_back((jvm_dir / c.name / "bin" / "java").string());
+  for (Candidate& c : candidates) found.push_back(std::move(c.java));
 }
 
 }  // namespace
+
+std::string java_of_home(const Path& home) {
+  const Path java = home / "bin" / "java";
+  return is_runnable(java) ? java.string() : "";
+}
 
 JavaSearch java_search_of_this_system() { return {environment("JAVA_HOME"), environment("PATH"), "/usr/lib/jvm"}; }
 

@@ -30,6 +30,13 @@ int64_t read_some(const OpenFile& file, char* buffer, size_t size) {
   return n;
 }
 
+int64_t read_at(const OpenFile& file, uint64_t offset, char* buffer, size_t size) {
+  ssize_t n;
+  do n = ::pread(file.handle(), buffer, size, off_t(offset));
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
 std::optional<FileIdentity> identity_of(const Path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return std::nullopt;

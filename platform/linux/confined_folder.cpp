@@ -1,0 +1,84 @@
+#include "platform/confined_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_io.h"
+
+namespace brisklet {
+namespace {
+
+constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// A new file in the folder that nobody sees yet: without a name when
+// `unnamed` and the folder allows it, else under the temporary name set in `temp`.
+int open_unseen(int folder, bool unnamed, std::string& temp) {
+  if (unnamed) {
+    int fd = ::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+  }
+  temp = temporary_sibling(Path("entry")).filename().string();
+  return ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// Gives the finished file its name, replacing whatever had it.
+bool place(int folder, int fd, std::string& temp, const std::string& name) {
+  if (temp.empty()) {
+    if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST) return false;
+    // Linked beside the name first, then renamed over it.
+    std::string beside = temporary_sibling(Path(name)).filename().string();
+    if (::linkat(fd, "", folder, beside.c_str(), AT_EMPTY_PATH) != 0) return false;
+    temp = beside;
+  }
+  return ::renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+}
+
+}  // namespace
+
+int open_confined_root(const Path& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+int open_folder_step(int parent, const std::string& name) {
+  int fd = ::openat(parent, name.c_str(), folder_flags);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  ::mkdirat(parent, name.c_str(), 0755);  // another thread may make it first
+  return ::openat(parent, name.c_str(), folder_flags);
+}
+
+void close_folder(int folder) {
+  if (folder >= 0) ::close(folder);
+}
+
+bool unnamed_files_work(int folder) {
+  int fd = ::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string probe = temporary_sibling(Path("probe")).filename().string();
+  const bool linked = ::linkat(fd, "", folder, probe.c_str(), AT_EMPTY_PATH) == 0;
+  if (linked) ::unlinkat(folder, probe.c_str(), 0);
+  ::close(fd);
+  return linked;
+}
+
+bool write_file_in(int folder, const std::string& name, const FileStamp& stamp, bool unnamed,
+                   const std::function<bool(int fd)>& fill) {
+  std::string temp;
+  const int fd = open_unseen(folder, unnamed, temp);
+  if (fd < 0) return false;
+  bool ok = fill(fd);
+  const timespec times[2] = {stamp.access, stamp.modify};
+  ::futimens(fd, times);
+  ::fchmod(fd, mode_t(stamp.mode));
+  // A named file is closed before it takes its place, so that a failing close
+  // keeps it out; an unnamed one needs its descriptor to be placed.
+  const bool named = !temp.empty();
+  if (named) ok = ::close(fd) == 0 && ok;
+  ok = ok && place(folder, fd, temp, name);
+  if (!named) ::close(fd);
+  if (!ok && !temp.empty()) ::unlinkat(folder, temp.c_str(), 0);
+  return ok;
+}
+
+}  // namespace brisklet

@@ -1,0 +1,9 @@
+#pragma once
+// What rights this process runs with.
+
+namespace brisklet {
+
+// Whether the process runs with the system's full rights (root here).
+bool runs_with_full_rights();
+
+}  // namespace brisklet
