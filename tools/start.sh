@@ -44,6 +44,7 @@ trap 'kill $server 2>/dev/null || true' EXIT
 run="$root/run"
 mkdir -p "$run"
 cp build-demo/brisklet build-demo/libbrisklet_webview.so "$run/"
+bash tools/demo/draw_tab_pictures.sh "$run"
 cd "$run"
 
 # A first start gets a demo version to launch (its library comes from the

@@ -140,6 +140,7 @@ start_launcher() {
   run="$work/run-$1"
   mkdir -p "$run"
   cp "$build/brisklet" "$build/libbrisklet_webview.so" "$run/"
+  bash tools/demo/draw_tab_pictures.sh "$run"
   (cd "$run" && exec ./brisklet >"$run/launcher.log" 2>&1) &
   launcher=$!
   pids+=("$launcher")
