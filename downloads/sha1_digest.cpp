@@ -55,6 +55,8 @@ std::string hex_of(std::string_view bytes) {
 
 std::string md5_bytes(std::string_view data) { return whole_digest(crypto().md5, data); }
 
+std::string sha1_bytes_hex(std::string_view data) { return hex_of(whole_digest(crypto().sha1, data)); }
+
 std::string sha256_hex(std::string_view data) { return hex_of(whole_digest(crypto().sha256, data)); }
 
 void sha1_update(Sha1State* digest, const void* data, size_t bytes) {

@@ -29,7 +29,9 @@ std::string sha1_open_file_hex(const OpenFile& file);
 // True for forty hexadecimal digits, the form of a SHA-1 in hex.
 bool is_sha1_hex(std::string_view text);
 
-// The SHA-256 of `data` in lower-case hex; empty when libcrypto cannot be opened.
+// The SHA-1 and the SHA-256 of `data` in lower-case hex; empty when
+// libcrypto cannot be opened.
+std::string sha1_bytes_hex(std::string_view data);
 std::string sha256_hex(std::string_view data);
 
 // The 16 raw bytes of the MD5 digest of `data` (name-based identifiers, not

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string sha1_of(const std::string& bytes) {
-  Sha1Digest digest = new_sha1_digest();
-  if (!digest) return "";
-  sha1_update(digest.get(), bytes.data(), bytes.size());
-  return sha1_hex(digest.get());
-}
-
 // A document from the chosen source, else from the other: the first answer
 // that `good` accepts; "" when neither gives one.
 std::string fetch_document(const std::string& vendor_url, const Addresses& addresses,
@@ -158,7 +151,7 @@ std::string install_runtime(const std::string& component, const Addresses& addre
   });
   if (!offer) return "";
   const RuntimeManifest manifest = read_runtime_manifest(fetch_document(
-      offer->manifest.url, addresses, [&](const std::string& text) { return sha1_of(text) == offer->manifest.sha1; }));
+      offer->manifest.url, addresses, [&](const std::string& text) { return sha1_bytes_hex(text) == offer->manifest.sha1; }));
   if (!manifest.readable) return "";
 
   std::error_code ec;
