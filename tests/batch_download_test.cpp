@@ -150,11 +150,12 @@ TEST_F(BatchDownloadTest, OkOnlyClosesAndAnEmptyListShowsNoBox) {
 
 TEST_F(BatchDownloadTest, AWindowClosedEarlyLetsTheBatchFinish) {
   tk::driver::when_shown("更新资源", [](tk::WindowId w) { tk::close_window(w); });
-  BatchDownload(0, repo_items({"a/one.jar?slow=100", "c/five.jar?slow=100"}), BatchKind::library, addresses);
-  EXPECT_FALSE(std::filesystem::exists(root() / "c/five.jar?slow=100"));  // not yet
+  // Three steps 400 ms apart: a loaded machine still closes the window first.
+  BatchDownload(0, repo_items({"a/one.jar?slow=400", "c/five.jar?slow=400"}), BatchKind::library, addresses);
+  EXPECT_FALSE(std::filesystem::exists(root() / "c/five.jar?slow=400"));  // not yet
   // A second batch waits for the first one.
   BatchDownload(0, repo_items({"b/four.jar"}), BatchKind::library, addresses);
-  EXPECT_TRUE(std::filesystem::exists(root() / "c/five.jar?slow=100"));
+  EXPECT_TRUE(std::filesystem::exists(root() / "c/five.jar?slow=400"));
   EXPECT_TRUE(std::filesystem::exists(root() / "b/four.jar"));
 }
 
