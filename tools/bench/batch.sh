@@ -12,12 +12,7 @@ runs=${RUNS:-3}
 work=$(mktemp -d)
 server="" plain="" xvfb=""
 trap 'kill $server $plain $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  source "$root/tools/xvfb.sh"
-  start_xvfb
-fi
-export XDG_RUNTIME_DIR=$work/xdg
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+bench_display "$work"
 
 python3 - "$root/tests/fixtures/vendor/legacy.json" "$work/served" <<'PY'
 import json, os, sys

@@ -11,6 +11,19 @@ build_bench() {
   cmake --build build-bench -j2 --target "$@" >/dev/null
 }
 
+# bench_display [WORK]: a display for the windows, Xvfb where there is none
+# ($xvfb then holds its pid), and with WORK a private runtime folder below it.
+bench_display() {
+  if [ -z "${DISPLAY:-}" ]; then
+    source "$root/tools/xvfb.sh"
+    start_xvfb
+  fi
+  if [ -n "${1:-}" ]; then
+    export XDG_RUNTIME_DIR=$1/xdg
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+  fi
+}
+
 # start_dev_server FOLDER: serves FOLDER on a free port of 127.0.0.1; sets
 # $server to its pid and $base to its address.
 start_dev_server() {

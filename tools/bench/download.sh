@@ -10,12 +10,7 @@ runs=${RUNS:-5}
 work=$(mktemp -d)
 server="" xvfb=""
 trap 'kill $server $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  source "$root/tools/xvfb.sh"
-  start_xvfb
-fi
-export XDG_RUNTIME_DIR=$work/xdg
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+bench_display "$work"
 
 mkdir -p "$work/served" "$work/out"
 head -c 200000000 /dev/urandom > "$work/served/big.bin"

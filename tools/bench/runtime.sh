@@ -18,12 +18,8 @@ java_home=${JAVA_HOME:-$(dirname "$(dirname "$(readlink -f "$(command -v javac)"
 work=$(mktemp -d)
 server="" xvfb=""
 trap 'kill $server $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  source "$root/tools/xvfb.sh"
-  start_xvfb
-fi
-export XDG_RUNTIME_DIR=$work/xdg
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$work/served"
+bench_display "$work"
+mkdir -p "$work/served"
 start_dev_server "$work/served"
 
 python3 tools/runtime_manifest.py "$java_home" "$work/served/files" "$base/files" bin conf legal lib release \

@@ -14,12 +14,7 @@ runs=${RUNS:-15}
 xvfb=""
 rundir=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$rundir"' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  source "$root/tools/xvfb.sh"
-  start_xvfb
-fi
-export XDG_RUNTIME_DIR=$rundir/xdg
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+bench_display "$rundir"
 
 printf '[BriskletNEW]\r\n第一次运行=假\r\n' | iconv -f UTF-8 -t GB18030 > "$rundir/brisklet.cfg"
 # A quiet start: with these folders present no start-time refresh opens a

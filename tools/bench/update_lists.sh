@@ -11,10 +11,7 @@ runs=${RUNS:-3}
 
 xvfb=""
 trap 'kill $xvfb 2>/dev/null || true' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  source "$root/tools/xvfb.sh"
-  start_xvfb
-fi
+bench_display
 
 out=$(mktemp)
 build-bench/tools/bench/bench_update_lists "$runs" 2>/dev/null > "$out"
