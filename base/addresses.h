@@ -14,6 +14,9 @@ inline constexpr const char* vendor_meta = "https://piston-meta.mojang.com";
 inline constexpr const char* asset_objects = "https://resources.download.minecraft.net";
 inline constexpr const char* libraries = "https://libraries.minecraft.net";
 inline constexpr const char* vendor_files = "https://piston-data.mojang.com";
+// The older names of the metadata and file hosts, still found in manifests.
+inline constexpr const char* old_vendor_meta = "https://launchermeta.mojang.com";
+inline constexpr const char* old_vendor_files = "https://launcher.mojang.com";
 inline constexpr const char* auth_server = "https://authserver.mojang.com";
 inline constexpr const char* home_page = "https://www.brisklet.net/";
 inline constexpr const char* manual_download_page = "https://www.brisklet.net/manual";

@@ -7,10 +7,6 @@
 namespace brisklet {
 namespace {
 
-// The older names of the metadata and file hosts, still found in manifests.
-constexpr const char* old_meta_host = "https://launchermeta.mojang.com";
-constexpr const char* old_files_host = "https://launcher.mojang.com";
-
 // True when `url` lies below `base`; `rest` then holds what follows it.
 bool below(const std::string& url, const std::string& base, std::string& rest) {
   if (base.empty() || url.compare(0, base.size(), base) != 0 || url.size() == base.size() || url[base.size()] != '/')
@@ -28,9 +24,8 @@ DownloadSource chosen_download_source() {
 
 std::string mirror_form(const std::string& url, const Addresses& addresses) {
   const std::pair<std::string, const char*> rooms[] = {
-      {addresses.vendor_meta, "/meta"},      {old_meta_host, "/meta"},     {addresses.vendor_files, "/data"},
-      {old_files_host, "/data"},             {addresses.libraries, "/libraries"},
-      {addresses.asset_objects, "/assets"},
+      {addresses.vendor_meta, "/meta"},     {builtin::old_vendor_meta, "/meta"}, {addresses.vendor_files, "/data"},
+      {builtin::old_vendor_files, "/data"}, {addresses.libraries, "/libraries"}, {addresses.asset_objects, "/assets"},
   };
   std::string rest;
   if (addresses.download_mirror.empty()) return "";
