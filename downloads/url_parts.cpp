@@ -81,4 +81,17 @@ int UrlPort(const std::string& url) { return split_url(url).port; }
 std::string UrlPath(const std::string& url) { return split_url(url).path; }
 std::string UrlForClient(const std::string& url) { return split_url(url).for_client; }
 
+size_t web_scheme_length(std::string_view text) {
+  const auto starts = [text](std::string_view scheme) {
+    return text.size() >= scheme.size() && equal_ignoring_case(text.substr(0, scheme.size()), scheme);
+  };
+  return starts("http://") ? 7 : starts("https://") ? 8 : 0;
+}
+
+bool is_web_address(std::string_view text) {
+  const size_t scheme = web_scheme_length(text);
+  const auto blank_or_control = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; };
+  return scheme > 0 && text.size() > scheme && std::none_of(text.begin(), text.end(), blank_or_control);
+}
+
 }  // namespace brisklet

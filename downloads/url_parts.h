@@ -4,7 +4,9 @@
 // to letter case; an address without a scheme is taken as http. Any other
 // scheme, or an address the parser refuses, gives an empty host, port 0, and
 // an empty address for the client, so no request is made with it.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace brisklet {
 
@@ -16,5 +18,13 @@ bool UrlIsHttps(const std::string& url);
 // The address as the HTTP client is given it: without a fragment, and with
 // "http://" in front when it had no scheme.
 std::string UrlForClient(const std::string& url);
+
+// The length of the "http://" or "https://" (any case) that `text` starts
+// with; 0 when it starts with neither.
+size_t web_scheme_length(std::string_view text);
+
+// An http or https address with something after the scheme and no space or
+// control character anywhere: what may be handed to a browser or a fetch.
+bool is_web_address(std::string_view text);
 
 }  // namespace brisklet

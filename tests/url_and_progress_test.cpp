@@ -50,6 +50,31 @@ TEST(UrlParts, SplitsAsTheLauncherAlwaysHas) {
   EXPECT_FALSE(UrlIsHttps("http://https.example/"));
 }
 
+TEST(UrlParts, OnlyWebAddressesAreUsed) {
+  struct Case {
+    const char* address;
+    bool web;
+  };
+  const Case cases[] = {
+      {"http://pan.example/f/1", true},
+      {"https://pan.example/f?id=2&x=3", true},
+      {"HTTPS://Pan.Example/", true},
+      {"http://", false},
+      {"https://", false},
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"C:\\Windows\\notepad.exe", false},
+      {"javascript:alert(1)", false},
+      {"httpx://h/", false},
+      {" http://h/", false},
+      {"http://h/a b", false},
+      {"http://h/\n--option", false},
+      {"ftp://h/f.zip", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_web_address(c.address), c.web) << c.address;
+}
+
 TEST(DownloadProgress, LabelsAndBar) {
   const std::pair<int64_t, const char*> sizes[] = {{3000000, "文件大小:2.86MB"}, {1572864, "文件大小:1.5MB"},
                                                    {2097152, "文件大小:2MB"},    {73500, "文件大小:0.07MB"},

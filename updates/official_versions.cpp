@@ -8,6 +8,7 @@
 #include "base/ensure_folder.h"
 #include "downloads/http_fetch.h"
 #include "downloads/sha1_digest.h"
+#include "downloads/url_parts.h"
 #include "base/name_safety.h"
 
 namespace brisklet {
@@ -15,11 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool is_web_address(std::string_view url) {
-  const auto starts = [url](std::string_view scheme) {
-    return url.size() > scheme.size() && equal_ignoring_case(url.substr(0, scheme.size()), scheme);
-  };
-  return starts("http://") || starts("https://");
+// An http or https address; the vendor's own, so only its scheme is checked.
+bool has_web_scheme(std::string_view url) {
+  const size_t scheme = web_scheme_length(url);
+  return scheme > 0 && url.size() > scheme;
 }
 
 enum class Fetched { stored, missing, mismatch, not_saved };
@@ -72,7 +72,7 @@ std::string on_chosen_source(const std::string& url, const Addresses& addresses)
 // already a version the launch can start, fetching a missing jar itself.
 std::string install_from_manifest(const OfficialVersion& version, const Addresses& addresses,
                                   const FetchFile& fetch) {
-  if (!is_web_address(version.manifest_url) || !is_sha1_hex(version.manifest_sha1)) return manifest_refused_text;
+  if (!has_web_scheme(version.manifest_url) || !is_sha1_hex(version.manifest_sha1)) return manifest_refused_text;
   const std::string name = version.id + "[" + version.kind_label + "]";
   const Fetched manifest = fetch_into_place(fetch, name, on_chosen_source(version.manifest_url, addresses),
                                             version_manifest(version.id), version.manifest_sha1);
@@ -83,7 +83,7 @@ std::string install_from_manifest(const OfficialVersion& version, const Addresse
   const std::string url = doc.get_text("downloads.client.url");
   const std::string sha1 = doc.get_text("downloads.client.sha1");
   if (url.empty()) return "";  // no jar of its own; nothing more to fetch
-  if (!is_web_address(url) || (!sha1.empty() && !is_sha1_hex(sha1))) return jar_refused_text;
+  if (!has_web_scheme(url) || (!sha1.empty() && !is_sha1_hex(sha1))) return jar_refused_text;
   const int64_t size = size_of(doc, "downloads.client.size");
   return message_for(
       fetch_into_place(fetch, name, on_chosen_source(url, addresses), version_jar(version.id), sha1, size),
