@@ -49,30 +49,43 @@ std::filesystem::path final_target(const std::filesystem::path& file) {
   return {};
 }
 
+ReadProblem problem_of(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return ReadProblem::missing;
+    case EACCES:
+    case EPERM:
+      return ReadProblem::refused;
+    default:
+      return ReadProblem::failed;
+  }
+}
+
 // The file's bytes; a file of more than `limit` bytes (0: no limit) is refused
-// with EFBIG, by its size before anything is read, or once the reading passes
+// as too large, by its size before anything is read, or once the reading passes
 // the limit for a file that grows or tells no size.
-std::optional<std::string> read_up_to(const std::filesystem::path& file, int64_t limit, int* error) {
+std::optional<std::string> read_up_to(const std::filesystem::path& file, int64_t limit, ReadProblem* problem) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = errno;
+    if (problem) *problem = problem_of(errno);
     return std::nullopt;
   }
-  const auto fail = [&](int reason) -> std::optional<std::string> {
-    if (error) *error = reason;
+  const auto fail = [&](ReadProblem reason) -> std::optional<std::string> {
+    if (problem) *problem = reason;
     ::close(fd);
     return std::nullopt;
   };
   struct stat st {};
-  if (limit > 0 && ::fstat(fd, &st) == 0 && st.st_size > limit) return fail(EFBIG);
+  if (limit > 0 && ::fstat(fd, &st) == 0 && st.st_size > limit) return fail(ReadProblem::too_large);
   std::string bytes;
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) return fail(errno);
+    if (n < 0) return fail(problem_of(errno));
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
-    if (limit > 0 && int64_t(bytes.size()) > limit) return fail(EFBIG);
+    if (limit > 0 && int64_t(bytes.size()) > limit) return fail(ReadProblem::too_large);
   }
   ::close(fd);
   return bytes;
@@ -80,12 +93,12 @@ std::optional<std::string> read_up_to(const std::filesystem::path& file, int64_t
 
 }  // namespace
 
-std::optional<std::string> read_file(const std::filesystem::path& file, int* error) {
-  return read_up_to(file, 0, error);
+std::optional<std::string> read_file(const std::filesystem::path& file, ReadProblem* problem) {
+  return read_up_to(file, 0, problem);
 }
 
-std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit, int* error) {
-  return read_up_to(file, limit, error);
+std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit, ReadProblem* problem) {
+  return read_up_to(file, limit, problem);
 }
 
 std::filesystem::path temporary_sibling(const std::filesystem::path& file) {
@@ -95,14 +108,14 @@ std::filesystem::path temporary_sibling(const std::filesystem::path& file) {
 
 TemporaryFile create_temporary_sibling(const std::filesystem::path& file, unsigned permissions) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    TemporaryFile temp{-1, temporary_sibling(file)};
-    temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
-    if (temp.fd >= 0 || errno != EEXIST) return temp;
+    TemporaryFile temp{no_file, temporary_sibling(file)};
+    temp.file = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+    if (temp.file != no_file || errno != EEXIST) return temp;
   }
   return {};
 }
 
-bool close_written(int fd) { return ::close(fd) == 0; }
+bool close_written(FileHandle file) { return ::close(int(file)) == 0; }
 
 bool move_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
@@ -115,9 +128,9 @@ void flush_file_system(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-bool write_all(int fd, const char* data, size_t size) {
+bool write_all(FileHandle file, const char* data, size_t size) {
   for (size_t done = 0; done < size;) {
-    ssize_t n = ::write(fd, data + done, size - done);
+    ssize_t n = ::write(int(file), data + done, size - done);
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
@@ -128,10 +141,11 @@ bool replace_file(const std::filesystem::path& file, const std::string& bytes) {
   const std::filesystem::path target = final_target(file);
   if (target.empty()) return false;
   TemporaryFile temp = create_temporary_sibling(target);
-  if (temp.fd < 0) return false;
-  bool ok = write_all(temp.fd, bytes.data(), bytes.size());
-  ok = ::fsync(temp.fd) == 0 && ok;
-  ok = ::close(temp.fd) == 0 && ok;
+  if (temp.file == no_file) return false;
+  const int fd = int(temp.file);
+  bool ok = write_all(fd, bytes.data(), bytes.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
   if (ok) ok = std::rename(temp.path.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.path.c_str());
   return ok;
