@@ -1,53 +1,16 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
+#include "platform/link_target.h"
 
 namespace brisklet {
 namespace {
-
-constexpr std::string_view temp_prefix = ".brisklet-";
-constexpr std::string_view temp_suffix = ".part";
-constexpr std::string_view temp_letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-constexpr size_t temp_random_letters = 10;
-
-bool is_temporary_name(std::string_view name) {
-  if (name.size() != temp_prefix.size() + temp_random_letters + temp_suffix.size()) return false;
-  if (!name.starts_with(temp_prefix) || !name.ends_with(temp_suffix)) return false;
-  return name.substr(temp_prefix.size(), temp_random_letters).find_first_not_of(temp_letters) == std::string::npos;
-}
-
-std::string random_letters(size_t count) {
-  unsigned char bytes[32];
-  if (::getrandom(bytes, count, 0) != ssize_t(count)) {
-    std::random_device device;
-    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(device());
-  }
-  std::string letters;
-  for (size_t i = 0; i < count; ++i) letters += temp_letters[bytes[i] % temp_letters.size()];
-  return letters;
-}
-
-// Where a write to `file` lands: the file itself, or the end of its chain of
-// symbolic links. Empty for a chain that loops.
-std::filesystem::path final_target(const std::filesystem::path& file) {
-  std::filesystem::path at = file;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(at, ec)) return at;
-    std::filesystem::path link = std::filesystem::read_symlink(at, ec);
-    if (ec) return {};
-    at = link.is_absolute() ? link : at.parent_path() / link;
-  }
-  return {};
-}
 
 ReadProblem problem_of(int error) {
   switch (error) {
@@ -101,11 +64,6 @@ std::optional<std::string> read_file_up_to(const std::filesystem::path& file, in
   return read_up_to(file, limit, problem);
 }
 
-std::filesystem::path temporary_sibling(const std::filesystem::path& file) {
-  return file.parent_path() /
-         (std::string(temp_prefix) + random_letters(temp_random_letters) + std::string(temp_suffix));
-}
-
 TemporaryFile create_temporary_sibling(const std::filesystem::path& file, unsigned permissions) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     TemporaryFile temp{no_file, temporary_sibling(file)};
@@ -149,26 +107,6 @@ bool replace_file(const std::filesystem::path& file, const std::string& bytes) {
   if (ok) ok = std::rename(temp.path.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.path.c_str());
   return ok;
-}
-
-bool copy_file_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::error_code ec;
-  std::filesystem::create_directories(to.parent_path(), ec);
-  const std::filesystem::path temp = temporary_sibling(to);
-  bool ok = std::filesystem::copy_file(from, temp, ec) && std::rename(temp.c_str(), to.c_str()) == 0;
-  if (!ok) std::filesystem::remove(temp, ec);
-  return ok;
-}
-
-void remove_stale_temporaries(const std::filesystem::path& folder, std::chrono::seconds age) {
-  const auto now = std::filesystem::file_time_type::clock::now();
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (!is_temporary_name(entry.path().filename().string())) continue;
-    std::error_code time_ec;
-    const auto written = std::filesystem::last_write_time(entry.path(), time_ec);
-    if (!time_ec && now - written > age) ::unlink(entry.path().c_str());
-  }
 }
 
 }  // namespace brisklet
