@@ -16,7 +16,7 @@ class JavaDetection : public ::testing::Test {
   Path old_current = fs::current_path();
   void TearDown() override { fs::current_path(old_current); }
   Path jvm() { return dir.path() / "jvm"; }
-  JavaSearch nowhere() { return {"", "", jvm()}; }
+  JavaSearch nowhere() { return {.jvm_dirs = {jvm()}}; }
 
   // A file at `file`; runnable when `executable`.
   Path put_java(const Path& file, bool executable = true) {
@@ -32,7 +32,7 @@ TEST_F(JavaDetection, JavaHomeComesFirstWhenItsJavaRuns) {
   const Path home = dir.path() / "home";
   const Path path_java = put_java(dir.path() / "path/java");
   put_java(jvm() / "java-17-openjdk/bin/java");
-  JavaSearch search{home.string(), (dir.path() / "path").string(), jvm()};
+  JavaSearch search{.java_home = home.string(), .path = (dir.path() / "path").string(), .jvm_dirs = {jvm()}};
 
   const Path home_java = put_java(home / "bin/java");
   EXPECT_EQ(detect_java_path(search), home_java.string());
@@ -60,7 +60,7 @@ TEST_F(JavaDetection, JavaOnPathIsTheRealFileBehindItsLinks) {
 
   const std::string path = "relative::" + (dir.path() / "folder").string() + ":" + (dir.path() / "plain").string() +
                            ":" + (dir.path() / "usr-bin").string();
-  EXPECT_EQ(detect_java_path({"", path, jvm()}), real.string());
+  EXPECT_EQ(detect_java_path({.path = path, .jvm_dirs = {jvm()}}), real.string());
 }
 
 TEST_F(JavaDetection, JvmFolderGivesTheHighestJavaVersion) {
@@ -85,13 +85,44 @@ TEST_F(JavaDetection, EveryInstalledJavaListedOnceInSearchOrder) {
   fs::create_directories(dir.path() / "bin");
   fs::create_symlink(jdk8, dir.path() / "bin/java");  // on PATH too: listed there only
   const std::string path = (dir.path() / "bin").string() + ":" + (home / "bin").string();
-  EXPECT_EQ(installed_javas({home.string(), path, jvm()}),
+  EXPECT_EQ(installed_javas({.java_home = home.string(), .path = path, .jvm_dirs = {jvm()}}),
             (std::vector<std::string>{home_java.string(), jdk8.string(), jdk21.string()}));
 }
 
 TEST_F(JavaDetection, NothingFoundGivesTheNotFoundText) {
   EXPECT_EQ(detect_java_path(nowhere()), "没有找到java路径,请手动指定javaw.exe");
-  const JavaSearch none{"/nonexistent", "/nonexistent:/also-not", dir.path() / "no-jvm"};
+  const JavaSearch none{
+      .java_home = "/nonexistent", .path = "/nonexistent:/also-not", .jvm_dirs = {dir.path() / "no-jvm"}};
   EXPECT_TRUE(installed_javas(none).empty());
   EXPECT_EQ(detect_java_path(none), java_not_found);
+}
+
+TEST(JarOpener, NamesTheJavawBeforeItsArguments) {
+  const struct {
+    std::string command, java;
+  } cases[] = {
+      {"\"C:\\Program Files\\Java\\jre1.8.0_391\\bin\\javaw.exe\" -jar \"%1\" %*",
+       "C:\\Program Files\\Java\\jre1.8.0_391\\bin\\javaw.exe"},
+      {"C:\\jdk\\bin\\javaw.exe -jar \"%1\"", "C:\\jdk\\bin\\javaw.exe"},
+      {"\"C:\\Java\\bin\\java.exe\" -jar \"%1\"", ""},  // a console Java is not the one
+      {"\"C:\\Java\\bin\\JAVAW.EXE\" -jar \"%1\"", ""},  // as the association writes it: small letters
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(java_of_jar_opener(c.command), c.java) << c.command;
+}
+
+TEST_F(JavaDetection, TheJarOpenerComesFirstAndRegisteredHomesAfterJavaHome) {
+  const Path opener_java = put_java(dir.path() / "opener/bin" / java_program_name);
+  const Path registered = put_java(dir.path() / "registered/bin" / java_program_name);
+  const Path home_java = put_java(dir.path() / "home/bin" / java_program_name);
+  JavaSearch search = nowhere();
+  search.java_home = (dir.path() / "home").string();
+  search.registered_homes = {dir.path() / "registered", "relative-home"};
+  EXPECT_EQ(installed_javas(search), (std::vector<std::string>{home_java.string(), registered.string()}));
+  // The opener is read only when it names a javaw.exe, as the Windows registry does.
+  search.jar_opener = "\"" + opener_java.string() + "\" -jar \"%1\"";
+  if (opener_java.filename() == "javaw.exe")
+    EXPECT_EQ(installed_javas(search).front(), opener_java.string());
+  else
+    EXPECT_EQ(installed_javas(search).front(), home_java.string());
 }
