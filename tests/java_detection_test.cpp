@@ -16,6 +16,8 @@ class JavaDetection : public ::testing::Test {
   Path old_current = fs::current_path();
   void TearDown() override { fs::current_path(old_current); }
   Path jvm() { return dir.path() / "jvm"; }
+  // Where a Java home keeps its program, by this system's name for it.
+  static Path bin_java() { return Path("bin") / java_program_name; }
   JavaSearch nowhere() { return {.jvm_dirs = {jvm()}}; }
 
   // A file at `file`; runnable when `executable`.
@@ -31,10 +33,10 @@ class JavaDetection : public ::testing::Test {
 TEST_F(JavaDetection, JavaHomeComesFirstWhenItsJavaRuns) {
   const Path home = dir.path() / "home";
   const Path path_java = put_java(dir.path() / "path/java");
-  put_java(jvm() / "java-17-openjdk/bin/java");
+  put_java(jvm() / "java-17-openjdk" / bin_java());
   JavaSearch search{.java_home = home.string(), .path = (dir.path() / "path").string(), .jvm_dirs = {jvm()}};
 
-  const Path home_java = put_java(home / "bin/java");
+  const Path home_java = put_java(home / bin_java());
   EXPECT_EQ(detect_java_path(search), home_java.string());
 
   put_java(home_java, false);  // not runnable: the next place answers
@@ -47,7 +49,7 @@ TEST_F(JavaDetection, JavaHomeComesFirstWhenItsJavaRuns) {
 }
 
 TEST_F(JavaDetection, JavaOnPathIsTheRealFileBehindItsLinks) {
-  const Path real = put_java(dir.path() / "opt/jdk-21/bin/java");
+  const Path real = put_java(dir.path() / "opt/jdk-21" / bin_java());
   fs::create_directories(dir.path() / "alternatives");
   fs::create_symlink(real, dir.path() / "alternatives/java");
   fs::create_directories(dir.path() / "usr-bin");
@@ -66,24 +68,24 @@ TEST_F(JavaDetection, JavaOnPathIsTheRealFileBehindItsLinks) {
 TEST_F(JavaDetection, JvmFolderGivesTheHighestJavaVersion) {
   for (const char* name : {"java-1.8.0-openjdk-amd64", "java-11-openjdk-amd64", "default-java", "jdk-17.0.9",
                            "jdk-17.0.10", "java-9-openjdk"})
-    put_java(jvm() / name / "bin/java");
-  put_java(jvm() / "jdk-25/bin/java", false);     // the highest, but it does not run
+    put_java(jvm() / name / bin_java());
+  put_java(jvm() / "jdk-25" / bin_java(), false);     // the highest, but it does not run
   fs::create_directories(jvm() / "java-99/bin");  // no java at all
-  EXPECT_EQ(detect_java_path(nowhere()), (jvm() / "jdk-17.0.10/bin/java").string());
+  EXPECT_EQ(detect_java_path(nowhere()), (jvm() / "jdk-17.0.10" / bin_java()).string());
 
   fs::remove_all(jvm());
-  put_java(jvm() / "java-1.8.0-openjdk/bin/java");
-  put_java(jvm() / "java-7-openjdk/bin/java");  // the old "1." numbering counts by its second number
-  EXPECT_EQ(detect_java_path(nowhere()), (jvm() / "java-1.8.0-openjdk/bin/java").string());
+  put_java(jvm() / "java-1.8.0-openjdk" / bin_java());
+  put_java(jvm() / "java-7-openjdk" / bin_java());  // the old "1." numbering counts by its second number
+  EXPECT_EQ(detect_java_path(nowhere()), (jvm() / "java-1.8.0-openjdk" / bin_java()).string());
 }
 
 TEST_F(JavaDetection, EveryInstalledJavaListedOnceInSearchOrder) {
   const Path home = dir.path() / "home";
-  const Path home_java = put_java(home / "bin/java");
-  const Path jdk8 = put_java(jvm() / "java-8-openjdk/bin/java");
-  const Path jdk21 = put_java(jvm() / "jdk-21/bin/java");
+  const Path home_java = put_java(home / bin_java());
+  const Path jdk8 = put_java(jvm() / "java-8-openjdk" / bin_java());
+  const Path jdk21 = put_java(jvm() / "jdk-21" / bin_java());
   fs::create_directories(dir.path() / "bin");
-  fs::create_symlink(jdk8, dir.path() / "bin/java");  // on PATH too: listed there only
+  fs::create_symlink(jdk8, dir.path() / bin_java());  // on PATH too: listed there only
   const std::string path = (dir.path() / "bin").string() + ":" + (home / "bin").string();
   EXPECT_EQ(installed_javas({.java_home = home.string(), .path = path, .jvm_dirs = {jvm()}}),
             (std::vector<std::string>{home_java.string(), jdk8.string(), jdk21.string()}));
