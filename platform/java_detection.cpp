@@ -83,7 +83,8 @@ std::string java_of_jar_opener(const std::string& command) {
 
 std::vector<std::string> installed_javas(const JavaSearch& search) {
   std::vector<std::string> found;
-  if (const Path opener = path_of_text(java_of_jar_opener(search.jar_opener)); opener.is_absolute() && is_runnable(opener))
+  if (const Path opener = path_of_text(java_of_jar_opener(search.jar_opener));
+      opener.is_absolute() && is_runnable(opener))
     found.push_back(text_of_path(opener));
   if (std::string java = from_home(path_of_text(search.java_home)); !java.empty()) found.push_back(java);
   for (const Path& home : search.registered_homes)

@@ -19,10 +19,10 @@ extern const char* const java_program_name;
 
 // Where detection looks: this system's, or a test's.
 struct JavaSearch {
-  std::string java_home{};                // $JAVA_HOME
-  std::string path{};                     // $PATH
-  std::vector<Path> jvm_dirs{};           // folders holding one folder per installed Java
-  std::string jar_opener{};               // the open command of the .jar file type (Windows' registry)
+  std::string java_home{};               // $JAVA_HOME
+  std::string path{};                    // $PATH
+  std::vector<Path> jvm_dirs{};          // folders holding one folder per installed Java
+  std::string jar_opener{};              // the open command of the .jar file type (Windows' registry)
   std::vector<Path> registered_homes{};  // the Java homes the system's registry names
 };
 

@@ -69,8 +69,8 @@ TEST_F(JavaDetection, JvmFolderGivesTheHighestJavaVersion) {
   for (const char* name : {"java-1.8.0-openjdk-amd64", "java-11-openjdk-amd64", "default-java", "jdk-17.0.9",
                            "jdk-17.0.10", "java-9-openjdk"})
     put_java(jvm() / name / bin_java());
-  put_java(jvm() / "jdk-25" / bin_java(), false);     // the highest, but it does not run
-  fs::create_directories(jvm() / "java-99/bin");  // no java at all
+  put_java(jvm() / "jdk-25" / bin_java(), false);  // the highest, but it does not run
+  fs::create_directories(jvm() / "java-99/bin");   // no java at all
   EXPECT_EQ(detect_java_path(nowhere()), (jvm() / "jdk-17.0.10" / bin_java()).string());
 
   fs::remove_all(jvm());
@@ -106,7 +106,7 @@ TEST(JarOpener, NamesTheJavawBeforeItsArguments) {
       {"\"C:\\Program Files\\Java\\jre1.8.0_391\\bin\\javaw.exe\" -jar \"%1\" %*",
        "C:\\Program Files\\Java\\jre1.8.0_391\\bin\\javaw.exe"},
       {"C:\\jdk\\bin\\javaw.exe -jar \"%1\"", "C:\\jdk\\bin\\javaw.exe"},
-      {"\"C:\\Java\\bin\\java.exe\" -jar \"%1\"", ""},  // a console Java is not the one
+      {"\"C:\\Java\\bin\\java.exe\" -jar \"%1\"", ""},   // a console Java is not the one
       {"\"C:\\Java\\bin\\JAVAW.EXE\" -jar \"%1\"", ""},  // as the association writes it: small letters
       {"", ""},
   };

@@ -72,8 +72,8 @@ OpenFile put_in_place(const OpenFile& build, const Path& target) {
   }
   // Held so until this process ends: nobody may change or replace it, and
   // it is the file the system starts.
-  OpenFile placed(seam_handle(
-      CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  OpenFile placed(seam_handle(CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!placed.is_open() || !same_bytes(build, placed)) return OpenFile();
   return placed;
 }
@@ -101,7 +101,8 @@ OpenFile open_new_build(const Path& file) {
   OpenFile build(seam_handle(CreateFileW(file.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr)));
   FILE_DISPOSITION_INFO dispose{TRUE};
-  if (build.is_open()) SetFileInformationByHandle(win_handle(build.handle()), FileDispositionInfo, &dispose, sizeof dispose);
+  if (build.is_open())
+    SetFileInformationByHandle(win_handle(build.handle()), FileDispositionInfo, &dispose, sizeof dispose);
   return build;
 }
 

@@ -1,8 +1,7 @@
 #include "platform/java_detection.h"
 
-#include <windows.h>
-
 #include <shlobj.h>
+#include <windows.h>
 
 #include <cwctype>
 
@@ -83,11 +82,12 @@ std::vector<Path> registered_homes() {
       const std::wstring key = std::wstring(L"SOFTWARE\\JavaSoft\\") + kind;
       for (const std::wstring& version : sub_keys(key, view)) add(text_value(key + L"\\" + version, L"JavaHome", view));
     }
-    for (const wchar_t* vendor : {L"SOFTWARE\\Eclipse Adoptium\\JDK", L"SOFTWARE\\Eclipse Adoptium\\JRE",
-                                  L"SOFTWARE\\Microsoft\\JDK"})
+    for (const wchar_t* vendor :
+         {L"SOFTWARE\\Eclipse Adoptium\\JDK", L"SOFTWARE\\Eclipse Adoptium\\JRE", L"SOFTWARE\\Microsoft\\JDK"})
       for (const std::wstring& version : sub_keys(vendor, view)) {
         const std::wstring key = std::wstring(vendor) + L"\\" + version;
-        for (const std::wstring& machine : sub_keys(key, view)) add(text_value(key + L"\\" + machine + L"\\MSI", L"Path", view));
+        for (const std::wstring& machine : sub_keys(key, view))
+          add(text_value(key + L"\\" + machine + L"\\MSI", L"Path", view));
       }
   }
   return homes;
