@@ -14,10 +14,11 @@ struct SystemName {
 SystemName system_name();
 
 // This system as the game's manifests name it in their rules and native
-// maps: "linux" here ("windows" and "osx" elsewhere).
+// maps: "linux" or "windows" ("osx" elsewhere).
 std::string game_os_name();
 
-// This system in the vendor's Java runtime list ("linux", "linux-i386", …);
+// This system in the vendor's Java runtime list ("linux", "linux-i386",
+// "windows-x64", …);
 // "" where the list offers it nothing.
 std::string runtime_platform();
 
