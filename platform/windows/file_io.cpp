@@ -76,7 +76,7 @@ TemporaryFile create_temporary_sibling(const std::filesystem::path& file, unsign
 bool close_written(FileHandle file) { return CloseHandle(win_handle(file)); }
 
 bool move_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 // Windows flushes a whole volume only for an elevated process; for any
