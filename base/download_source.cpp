@@ -29,6 +29,8 @@ std::string mirror_form(const std::string& url, const Addresses& addresses) {
       {addresses.libraries, "/libraries"},     {addresses.asset_objects, "/assets"},
       {addresses.fabric_meta, "/fabric-meta"}, {addresses.fabric_maven, "/fabric-maven"},
       {addresses.quilt_meta, "/quilt-meta"},   {addresses.quilt_maven, "/quilt-maven"},
+      {addresses.forge_maven, "/forge-maven"}, {addresses.forge_files, "/forge-files"},
+      {addresses.neoforge_maven, "/neoforge-maven"},
   };
   std::string rest;
   if (addresses.download_mirror.empty()) return "";
