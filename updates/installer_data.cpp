@@ -73,10 +73,11 @@ std::optional<InstallerData> client_data(const nlohmann::ordered_json& data, con
     values[item.key()] = resolved;
   }
   if (entries.empty()) return values;
+  std::error_code ec;
+  fs::create_directories(extracted, ec);
   const UnpackResult unpacked =
       UnpackArchive(extracted, installer, [&](const std::string& name) { return entries.contains(name) ? name : ""; });
   for (const std::string& entry : entries) {
-    std::error_code ec;
     if (!unpacked.read_whole || !fs::is_regular_file(extracted / fs::path(entry), ec)) {
       refused = "/" + entry;
       return std::nullopt;
