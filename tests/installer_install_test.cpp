@@ -74,6 +74,10 @@ TEST(MavenLoaderVersions, ListsComeNewestFirstPerGameVersionWithTheStableOnesMar
   EXPECT_EQ(maven_path("de.oceanlabs.mcp:mcp_config:1.20.1-20230612.114412:mappings@txt"),
             "de/oceanlabs/mcp/mcp_config/1.20.1-20230612.114412/mcp_config-1.20.1-20230612.114412-mappings.txt");
   EXPECT_EQ(maven_path("a:b:1@"), "");
+  // Numbers by value: a sort by this order is consistent.
+  EXPECT_TRUE(newer_version("1.1.5", "1.01.2"));
+  EXPECT_FALSE(newer_version("1.01.2", "1.1.5"));
+  EXPECT_FALSE(newer_version("1.01", "1.1"));
 }
 
 TEST(MavenLoaderVersions, MetadataThatIsNotAWholeListIsRefused) {

@@ -46,7 +46,10 @@ bool newer_version(const std::string& a, const std::string& b) {
     if (i >= y.size()) return is_digits(x[i]);
     if (x[i] == y[i]) continue;
     const bool x_number = is_digits(x[i]), y_number = is_digits(y[i]);
-    if (x_number && y_number) return compare_numbers(x[i], y[i]) > 0;
+    if (x_number && y_number) {
+      if (const int order = compare_numbers(x[i], y[i]); order != 0) return order > 0;
+      continue;  // "01" is 1
+    }
     if (x_number != y_number) return x_number;
     return x[i] > y[i];
   }
