@@ -455,3 +455,24 @@ TEST_F(InstallerTest, AnOldFormInstallerPlacesItsUniversalJarAndManifest) {
     expect_nothing_left("old");
   }
 }
+
+// With the vendor chosen, the installer comes from the mirror only when the
+// vendor's copy does not match the .sha1 the vendor publishes; the .sha1
+// itself, vouched for by nothing, is never asked of the mirror.
+TEST_F(InstallerTest, TheMirrorServesTheInstallerOnlyWhereItsDigestVouches) {
+  serve(forge_path("47.2.0"), forge_installer("47.2.0"));
+  const fs::path vendor = served.folder.path() / forge_path("47.2.0");
+  const fs::path mirrored = served.folder.path() / "download-mirror" / forge_path("47.2.0");
+  fs::create_directories(mirrored.parent_path());
+  fs::copy_file(vendor, mirrored);
+  served.add("download-mirror/" + forge_path("47.2.0") + ".sha1", test::sha1_hex("the mirror's own"));
+  served.add(forge_path("47.2.0"), "changed since its digest was published");
+  ASSERT_EQ(install(LoaderKind::forge, "1.20.1", "47.2.0", "f"), "");
+  size_t mirror_installer = 0, mirror_digest = 0;
+  for (const auto& r : served.server.requests()) {
+    mirror_installer += r.target == "/download-mirror/" + forge_path("47.2.0");
+    mirror_digest += r.target == "/download-mirror/" + forge_path("47.2.0") + ".sha1";
+  }
+  EXPECT_EQ(mirror_installer, 1u);
+  EXPECT_EQ(mirror_digest, 0u);
+}
