@@ -84,8 +84,8 @@ struct Addresses {
 };
 
 // Every address on one server: base + "/update", "/mirror", "/vendor", "/meta", …,
-// "/data", "/download-mirror", "/fabric-meta", …, "/neoforge-maven", "/packfiles" — what tests and the demo build use to reach a server on
-// 127.0.0.1. Its Microsoft client id is "brisklet-dev".
+// "/data", "/download-mirror", "/fabric-meta", …, "/neoforge-maven", "/packfiles" — what tests and the demo build use
+// to reach a server on 127.0.0.1. Its Microsoft client id is "brisklet-dev".
 Addresses addresses_on(const std::string& base);
 
 // The addresses this build was made with: the built-in ones, or those of the

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/addresses.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "launch/launch_prompts.h"
 
 namespace brisklet {
@@ -20,7 +20,6 @@ bool java_fits(const Json& profile, std::string& java_path, const Addresses& add
 
 // The Java the installed version `version_name` would start with; "" when
 // the set one is missing or the player takes none. Asks through `prompts`.
-std::string java_for_version(const std::string& version_name, const Addresses& addresses,
-                             const LaunchPrompts& prompts);
+std::string java_for_version(const std::string& version_name, const Addresses& addresses, const LaunchPrompts& prompts);
 
 }  // namespace brisklet

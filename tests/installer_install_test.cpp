@@ -69,8 +69,9 @@ TEST(MavenLoaderVersions, ListsComeNewestFirstPerGameVersionWithTheStableOnesMar
             "http://dev.test/forge-maven/net/minecraftforge/forge/1.20.1-47.2.0/forge-1.20.1-47.2.0-installer.jar");
   EXPECT_EQ(installer_url(LoaderKind::neoforge, "1.20.4", "20.4.237", a),
             "http://dev.test/neoforge-maven/net/neoforged/neoforge/20.4.237/neoforge-20.4.237-installer.jar");
-  EXPECT_EQ(installer_url(LoaderKind::forge, "1.20.1", "../x?", a),
-            "http://dev.test/forge-maven/net/minecraftforge/forge/1.20.1-..%2Fx%3F/forge-1.20.1-..%2Fx%3F-installer.jar");
+  EXPECT_EQ(
+      installer_url(LoaderKind::forge, "1.20.1", "../x?", a),
+      "http://dev.test/forge-maven/net/minecraftforge/forge/1.20.1-..%2Fx%3F/forge-1.20.1-..%2Fx%3F-installer.jar");
   EXPECT_EQ(maven_path("de.oceanlabs.mcp:mcp_config:1.20.1-20230612.114412:mappings@txt"),
             "de/oceanlabs/mcp/mcp_config/1.20.1-20230612.114412/mcp_config-1.20.1-20230612.114412-mappings.txt");
   EXPECT_EQ(maven_path("a:b:1@"), "");
@@ -290,7 +291,8 @@ TEST_F(InstallerTest, ListsAreReadFromTheRepositories) {
              test::fixture_bytes("loaders/forge-promotions.json"));
   served.add("neoforge-maven/net/neoforged/neoforge/maven-metadata.xml",
              test::fixture_bytes("loaders/neoforge-maven-metadata.xml"));
-  EXPECT_EQ(listed(load_game_versions(LoaderKind::forge, addresses)).front(), (std::pair<std::string, bool>{"1.20.1", true}));
+  EXPECT_EQ(listed(load_game_versions(LoaderKind::forge, addresses)).front(),
+            (std::pair<std::string, bool>{"1.20.1", true}));
   EXPECT_EQ(listed(load_loader_versions(LoaderKind::forge, "1.20.1", addresses))[1],
             (std::pair<std::string, bool>{"47.2.0", true}));
   EXPECT_EQ(listed(load_loader_versions(LoaderKind::neoforge, "1.21.1", addresses)), (Listed{{"21.1.77", true}}));
@@ -308,8 +310,9 @@ TEST_F(InstallerTest, ForgeRunsItsClientProcessorsAndTheVersionStarts) {
   const std::string v = "net/minecraftforge/forge/1.20.1-47.2.0/";
   EXPECT_EQ(test::read_bytes(library(v + "forge-1.20.1-47.2.0-client.jar")), patch);
   EXPECT_EQ(test::read_bytes(library(v + "forge-1.20.1-47.2.0-universal.jar")), "universal");
-  EXPECT_EQ(test::read_bytes(library("net/minecraft/client/1.20.1-20230612.114412/client-1.20.1-20230612.114412-slim.jar")),
-            test::read_bytes(TEST_GAME_JAR));
+  EXPECT_EQ(
+      test::read_bytes(library("net/minecraft/client/1.20.1-20230612.114412/client-1.20.1-20230612.114412-slim.jar")),
+      test::read_bytes(TEST_GAME_JAR));
   EXPECT_EQ(test::read_bytes(library("brisklet/made.txt")), "client 1.20.1 " + game_dir().string());
   EXPECT_FALSE(fs::exists(loader_install_log("1.20.1-forge-47.2.0")));
   EXPECT_FALSE(fs::exists(loader_staging_dir("1.20.1-forge-47.2.0")));
@@ -348,13 +351,19 @@ TEST_F(InstallerTest, AFailedStepIsNamedAndLeavesNoVersion) {
        [this](Installer& i) { i.profile["data"]["PATCHED_SHA"]["client"] = "'" + test::sha1_hex("other") + "'"; },
        "Forge的安装步骤2(brisklet.processor.WriteFiles)的输出forge-1.20.1-47.2.1-client.jar校验失败,详见" + log,
        "copying "},
-      {"47.2.2", [](Installer& i) { i.profile["processors"][2]["args"] = {"--exit", "5"}; },
+      {"47.2.2",
+       [](Installer& i) {
+         i.profile["processors"][2]["args"] = {"--exit", "5"};
+       },
        "Forge的安装步骤2(brisklet.processor.WriteFiles)失败,退出码5,详见" + log, "failing with 5"},
       {"47.2.3", [](Installer& i) { i.profile["data"]["BINPATCH"]["client"] = "/../../escape"; },
        "Forge 47.2.3的安装程序中的/../../escape不能使用", ""},
       {"47.2.4", [](Installer& i) { i.profile["data"]["PATCHED"]["client"] = "[a:..:1]"; },
        "Forge 47.2.4的安装程序中的[a:..:1]不能使用", ""},
-      {"47.2.5", [](Installer& i) { i.profile["processors"][0]["outputs"] = {{"{ROOT}/../x.jar", "{MC_SLIM_SHA}"}}; },
+      {"47.2.5",
+       [](Installer& i) {
+         i.profile["processors"][0]["outputs"] = {{"{ROOT}/../x.jar", "{MC_SLIM_SHA}"}};
+       },
        "Forge的安装步骤1无法读取", ""},
       {"47.2.6", [](Installer& i) { i.version["libraries"][0]["downloads"]["artifact"]["path"] = "../../x.jar"; },
        "下载Forge的库文件失败", ""},
@@ -401,9 +410,8 @@ TEST_F(InstallerTest, NeoForgeInstallsFromItsRepositoryAndStarts) {
   i.profile["minecraft"] = "1.20.4";
   i.profile["data"] = {{"PATCHED", {{"client", "[net.neoforged:neoforge:20.4.237:client]"}}},
                        {"PATCHED_SHA", {{"client", "'" + test::sha1_hex(patch) + "'"}}}};
-  i.profile["processors"] = {{{"jar", processor},
-                              {"args", {"--text", patch, "{PATCHED}"}},
-                              {"outputs", {{"{PATCHED}", "{PATCHED_SHA}"}}}}};
+  i.profile["processors"] = {
+      {{"jar", processor}, {"args", {"--text", patch, "{PATCHED}"}}, {"outputs", {{"{PATCHED}", "{PATCHED_SHA}"}}}}};
   i.profile["libraries"][0]["downloads"]["artifact"]["url"] =
       maven("neoforge-maven") + "brisklet/test/processor/1.0/processor-1.0.jar";
   i.profile["libraries"].erase(1);

@@ -406,22 +406,22 @@ TEST_F(UpdateWindowTest, TheLoaderModeInstallsForgeFromItsInstaller) {
              test::fixture_bytes("loaders/forge-maven-metadata.xml"));
   served.add("forge-files/net/minecraftforge/forge/promotions_slim.json",
              test::fixture_bytes("loaders/forge-promotions.json"));
-  const std::string processor = test::read_bytes(TEST_PROCESSOR_JAR), made = "net/minecraftforge/forge/1.0/forge-1.0-made.txt";
+  const std::string processor = test::read_bytes(TEST_PROCESSOR_JAR),
+                    made = "net/minecraftforge/forge/1.0/forge-1.0-made.txt";
   served.add("forge-maven/brisklet/test/processor/1.0/processor-1.0.jar", processor);
-  const Json profile = {
-      {"minecraft", "1.20.1"},
-      {"data", {{"MADE", {{"client", "[net.minecraftforge:forge:1.0:made@txt]"}}}}},
-      {"processors",
-       {{{"jar", "brisklet.test:processor:1.0"},
-         {"args", {"--text", "made", "{MADE}"}},
-         {"outputs", {{"{MADE}", "'" + test::sha1_hex("made") + "'"}}}}}},
-      {"libraries",
-       {{{"name", "brisklet.test:processor:1.0"},
-         {"downloads",
-          {{"artifact",
-            {{"path", "brisklet/test/processor/1.0/processor-1.0.jar"},
-             {"url", served.url("/forge-maven/brisklet/test/processor/1.0/processor-1.0.jar")},
-             {"sha1", test::sha1_hex(processor)}}}}}}}}};
+  const Json profile = {{"minecraft", "1.20.1"},
+                        {"data", {{"MADE", {{"client", "[net.minecraftforge:forge:1.0:made@txt]"}}}}},
+                        {"processors",
+                         {{{"jar", "brisklet.test:processor:1.0"},
+                           {"args", {"--text", "made", "{MADE}"}},
+                           {"outputs", {{"{MADE}", "'" + test::sha1_hex("made") + "'"}}}}}},
+                        {"libraries",
+                         {{{"name", "brisklet.test:processor:1.0"},
+                           {"downloads",
+                            {{"artifact",
+                              {{"path", "brisklet/test/processor/1.0/processor-1.0.jar"},
+                               {"url", served.url("/forge-maven/brisklet/test/processor/1.0/processor-1.0.jar")},
+                               {"sha1", test::sha1_hex(processor)}}}}}}}}};
   const Json version = {{"id", "1.20.1-forge-47.2.0"}, {"inheritsFrom", "1.20.1"}, {"mainClass", "M"}};
   const fs::path installer =
       served.folder.path() / "forge-maven/net/minecraftforge/forge/1.20.1-47.2.0/forge-1.20.1-47.2.0-installer.jar";

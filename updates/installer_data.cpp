@@ -33,8 +33,8 @@ std::optional<Path> library_of(const std::string& coordinate) {
   return libraries_dir() / fs::path(path);
 }
 
-std::optional<InstallerData> client_data(const nlohmann::ordered_json& data, const Path& installer,
-                                         const Path& staging, const std::string& game_version, std::string& refused) {
+std::optional<InstallerData> client_data(const nlohmann::ordered_json& data, const Path& installer, const Path& staging,
+                                         const std::string& game_version, std::string& refused) {
   InstallerData values = {
       {"SIDE", "client"},
       {"MINECRAFT_JAR", version_jar(game_version).string()},

@@ -26,8 +26,8 @@ std::optional<Path> library_of(const std::string& coordinate);
 // Beside them the built-in MINECRAFT_JAR, MINECRAFT_VERSION, SIDE (client),
 // ROOT, INSTALLER and LIBRARY_DIR. Nothing when a value names a place outside
 // its folder or an entry the installer lacks; `refused` then says which.
-std::optional<InstallerData> client_data(const nlohmann::ordered_json& data, const Path& installer,
-                                         const Path& staging, const std::string& game_version, std::string& refused);
+std::optional<InstallerData> client_data(const nlohmann::ordered_json& data, const Path& installer, const Path& staging,
+                                         const std::string& game_version, std::string& refused);
 
 // A text of a processor with "[coord]" (the whole text) its library's path,
 // "'text'" the text, and each "{KEY}" in it the value of KEY. Nothing for an

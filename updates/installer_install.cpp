@@ -10,6 +10,7 @@
 #include "base/ascii_case.h"
 #include "base/dir_layout.h"
 #include "base/json_doc.h"
+#include "base/json_members.h"
 #include "base/name_safety.h"
 #include "downloads/maven_path.h"
 #include "downloads/sha1_digest.h"
@@ -23,7 +24,6 @@ namespace brisklet {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
 
 constexpr uint64_t most_profile_bytes = 32 << 20;
 
@@ -40,18 +40,6 @@ struct Staging {
   }
   Path path;
 };
-
-const Json& member(const Json& object, const char* name) {
-  static const Json none;
-  if (!object.is_object()) return none;
-  const auto it = object.find(name);
-  return it == object.end() ? none : *it;
-}
-
-std::string text(const Json& object, const char* name) {
-  const Json& value = member(object, name);
-  return value.is_string() ? value.get<std::string>() : std::string();
-}
 
 std::optional<Json> json_entry(const Path& installer, const std::string& entry) {
   const std::optional<std::string> bytes = read_archive_entry(installer, entry, most_profile_bytes);
@@ -80,12 +68,13 @@ bool add_libraries(const Json& libraries, const std::set<std::string>& entries, 
   if (!libraries.is_array()) return false;
   for (const Json& library : libraries) {
     const Json& artifact = member(member(library, "downloads"), "artifact");
-    std::string path = text(artifact, "path");
-    if (path.empty()) path = maven_path(text(library, "name"));
+    std::string path = text_member(artifact, "path");
+    if (path.empty()) path = maven_path(text_member(library, "name"));
     if (!is_portable_path(path)) return false;
-    BatchItem file{"libraries/" + path, text(artifact, "url"), libraries_dir() / fs::path(path), {}};
-    if (const std::string sha1 = ascii_lower(text(artifact, "sha1")); is_sha1_hex(sha1)) file.sha1s.push_back(sha1);
-    if (const Json& size = member(artifact, "size"); size.is_number_unsigned()) file.size = size.get<int64_t>();
+    BatchItem file{"libraries/" + path, text_member(artifact, "url"), libraries_dir() / fs::path(path), {}};
+    if (const std::string sha1 = ascii_lower(text_member(artifact, "sha1")); is_sha1_hex(sha1))
+      file.sha1s.push_back(sha1);
+    file.size = size_member(artifact);
     if (!file.url.empty()) {
       if (!is_web_address(file.url)) return false;
       plan.fetched.push_back(std::move(file));
@@ -132,10 +121,10 @@ struct InstallStep {
 std::string install_old_form(const InstallStep& s, const Json& profile, const Path& installer) {
   const Json& install = member(profile, "install");
   Json manifest = member(profile, "versionInfo");
-  const std::optional<Path> universal = library_of(text(install, "path"));
-  const std::string entry = text(install, "filePath");
+  const std::optional<Path> universal = library_of(text_member(install, "path"));
+  const std::string entry = text_member(install, "filePath");
   if (!universal || !is_plain_name(entry) || !manifest.is_object()) return s.named + "的安装程序无法读取";
-  if (text(install, "minecraft") != s.game_version) return s.named + "的安装程序不适用于原版" + s.game_version;
+  if (text_member(install, "minecraft") != s.game_version) return s.named + "的安装程序不适用于原版" + s.game_version;
   if (std::string told = ensure_game_version(s.game_version, s.addresses, s.prompts.fetch_file); !told.empty())
     return told;
   std::error_code ec;
@@ -146,7 +135,7 @@ std::string install_old_form(const InstallStep& s, const Json& profile, const Pa
   });
   if (unpacked.landed != 1) return s.named + "的安装程序中没有" + entry;
   // Installers of the oldest versions list the game's own libraries too and name no parent.
-  if (text(manifest, "inheritsFrom").empty()) {
+  if (text_member(manifest, "inheritsFrom").empty()) {
     manifest["inheritsFrom"] = s.game_version;
     manifest["jar"] = s.game_version;
   }
@@ -157,13 +146,13 @@ std::string install_old_form(const InstallStep& s, const Json& profile, const Pa
 std::string install_current_form(const InstallStep& s, const Json& profile, const Path& installer,
                                  const Path& staging) {
   const std::string unreadable = s.named + "的安装程序无法读取";
-  std::string version_entry = text(profile, "json");
+  std::string version_entry = text_member(profile, "json");
   if (version_entry.empty()) version_entry = "/version.json";
   if (!version_entry.starts_with('/')) return unreadable;
   const std::optional<Json> manifest = json_entry(installer, version_entry.substr(1));
   const std::optional<std::set<std::string>> entries = entry_names(installer);
   if (!manifest || !entries) return unreadable;
-  if (text(*manifest, "inheritsFrom") != s.game_version || text(profile, "minecraft") != s.game_version)
+  if (text_member(*manifest, "inheritsFrom") != s.game_version || text_member(profile, "minecraft") != s.game_version)
     return s.named + "的安装程序不适用于原版" + s.game_version;
   if (std::string told = ensure_game_version(s.game_version, s.addresses, s.prompts.fetch_file); !told.empty())
     return told;
@@ -182,11 +171,10 @@ std::string install_current_form(const InstallStep& s, const Json& profile, cons
   std::error_code ec;
   fs::remove(log, ec);
   const std::string game_version = s.game_version;
-  const ProcessorRun run{loader_label(s.kind),
-                         [&prompts = s.prompts, game_version] {
-                           return prompts.java ? prompts.java(game_version) : std::string();
-                         },
-                         staging, log};
+  const ProcessorRun run{
+      loader_label(s.kind),
+      [&prompts = s.prompts, game_version] { return prompts.java ? prompts.java(game_version) : std::string(); },
+      staging, log};
   if (std::string told = run_processors(member(profile, "processors"), *data, run); !told.empty()) return told;
   fs::remove(log, ec);
   if (!write_version_manifest(*manifest, s.version_name)) return not_saved_text;
@@ -195,10 +183,10 @@ std::string install_current_form(const InstallStep& s, const Json& profile, cons
 
 }  // namespace
 
-std::string install_from_installer(LoaderKind kind, const std::string& game_version,
-                                   const std::string& loader_version, const std::string& version_name,
-                                   const Addresses& addresses, const LoaderInstallPrompts& prompts) {
-  const InstallStep step{kind, game_version, version_name, loader_label(kind) + std::string(" ") + loader_version,
+std::string install_from_installer(LoaderKind kind, const std::string& game_version, const std::string& loader_version,
+                                   const std::string& version_name, const Addresses& addresses,
+                                   const LoaderInstallPrompts& prompts) {
+  const InstallStep step{kind,      game_version, version_name, loader_label(kind) + std::string(" ") + loader_version,
                          addresses, prompts};
   const Staging staging(loader_staging_dir(version_name));
   const Path installer = staging.path / "installer.jar";

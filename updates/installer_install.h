@@ -17,8 +17,8 @@ namespace brisklet {
 // files live in loader_staging_dir(version_name) while it runs and go
 // afterwards; the processors' output is kept in loader_install_log only
 // when one failed.
-std::string install_from_installer(LoaderKind kind, const std::string& game_version,
-                                   const std::string& loader_version, const std::string& version_name,
-                                   const Addresses& addresses, const LoaderInstallPrompts& prompts);
+std::string install_from_installer(LoaderKind kind, const std::string& game_version, const std::string& loader_version,
+                                   const std::string& version_name, const Addresses& addresses,
+                                   const LoaderInstallPrompts& prompts);
 
 }  // namespace brisklet

@@ -63,7 +63,8 @@ std::optional<Processor> read_processor(const Json& processor, const InstallerDa
   if (!jar_file || !args || !class_path.is_array()) return std::nullopt;
   Processor p{*jar_file, {}, *args, {}};
   for (const Json& coordinate : class_path) {
-    const std::optional<Path> library = coordinate.is_string() ? library_of(coordinate.get<std::string>()) : std::nullopt;
+    const std::optional<Path> library =
+        coordinate.is_string() ? library_of(coordinate.get<std::string>()) : std::nullopt;
     if (!library) return std::nullopt;
     p.class_path.push_back(library->string());
   }
@@ -134,8 +135,7 @@ std::string run_processors(const Json& processors, const InstallerData& data, co
     std::vector<std::string> command = {java, "-cp", class_path, main};
     command.insert(command.end(), p->args.begin(), p->args.end());
     const int code = run_waiting(command, run);
-    if (code != 0)
-      return named + "(" + main + ")失败,退出码" + std::to_string(code) + ",详见" + run.log.string();
+    if (code != 0) return named + "(" + main + ")失败,退出码" + std::to_string(code) + ",详见" + run.log.string();
     for (const auto& [file, sha1] : p->outputs) {
       std::error_code ec;
       if (fs::is_regular_file(file, ec) && sha1_file_hex(file) == sha1) continue;

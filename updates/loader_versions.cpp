@@ -65,12 +65,11 @@ struct MavenLists {
 std::optional<MavenLists> load_maven_lists(LoaderKind kind, const Addresses& addresses) {
   MavenLists lists;
   bool found = false;
-  fetch_document(maven_metadata_url(kind, addresses), Vouched::by_source_only, addresses,
-                 [&](const std::string& body) {
-                   std::optional<std::vector<std::string>> versions = parse_maven_versions(body);
-                   if (versions) lists.versions = std::move(*versions);
-                   return found = versions.has_value();
-                 });
+  fetch_document(maven_metadata_url(kind, addresses), Vouched::by_source_only, addresses, [&](const std::string& body) {
+    std::optional<std::vector<std::string>> versions = parse_maven_versions(body);
+    if (versions) lists.versions = std::move(*versions);
+    return found = versions.has_value();
+  });
   if (!found) return std::nullopt;
   if (kind == LoaderKind::forge)
     fetch_document(promotions_url(addresses), Vouched::by_source_only, addresses, [&](const std::string& body) {

@@ -20,8 +20,8 @@ namespace brisklet {
 enum class LoaderKind { fabric, quilt, forge, neoforge };
 
 // The loaders offered, in the order the player sees them.
-inline constexpr std::array<LoaderKind, 4> offered_loaders = {LoaderKind::fabric, LoaderKind::quilt,
-                                                              LoaderKind::forge, LoaderKind::neoforge};
+inline constexpr std::array<LoaderKind, 4> offered_loaders = {LoaderKind::fabric, LoaderKind::quilt, LoaderKind::forge,
+                                                              LoaderKind::neoforge};
 
 const char* loader_label(LoaderKind kind);  // "Fabric", "Quilt", "Forge", "NeoForge"
 

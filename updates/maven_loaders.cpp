@@ -94,9 +94,8 @@ std::vector<ListedVersion> maven_game_versions(LoaderKind kind, const std::vecto
   }
   std::vector<ListedVersion> listed;
   for (const std::string& game : games) listed.push_back({game, stable.contains(game)});
-  std::sort(listed.begin(), listed.end(), [](const ListedVersion& a, const ListedVersion& b) {
-    return newer_version(a.version, b.version);
-  });
+  std::sort(listed.begin(), listed.end(),
+            [](const ListedVersion& a, const ListedVersion& b) { return newer_version(a.version, b.version); });
   return listed;
 }
 
@@ -113,9 +112,8 @@ std::vector<ListedVersion> maven_loader_versions(LoaderKind kind, const std::vec
                                                   : !is_pre_release(v.loader);
     listed.push_back({v.loader, stable});
   }
-  std::sort(listed.begin(), listed.end(), [](const ListedVersion& a, const ListedVersion& b) {
-    return newer_version(a.version, b.version);
-  });
+  std::sort(listed.begin(), listed.end(),
+            [](const ListedVersion& a, const ListedVersion& b) { return newer_version(a.version, b.version); });
   return listed;
 }
 

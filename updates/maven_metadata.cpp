@@ -62,8 +62,7 @@ std::optional<std::vector<std::string>> parse_maven_versions(std::string_view xm
   size_t at = root;
   const std::optional<std::string_view> versioning = element(*text, "versioning", at);
   size_t inside = 0;
-  const std::optional<std::string_view> versions =
-      versioning ? element(*versioning, "versions", inside) : std::nullopt;
+  const std::optional<std::string_view> versions = versioning ? element(*versioning, "versions", inside) : std::nullopt;
   if (!versions) return std::nullopt;
   std::vector<std::string> listed;
   size_t from = 0;

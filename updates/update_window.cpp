@@ -171,8 +171,7 @@ void install_loader_from_form(UpdateWindow& u) {
     BatchDownload(u.window, files, BatchKind::library, u.addresses);
     tk::set_window_enabled(u.window, true);
   };
-  if (u.java)
-    prompts.java = [&u](const std::string& version) { return u.java(u.window, version); };
+  if (u.java) prompts.java = [&u](const std::string& version) { return u.java(u.window, version); };
   const std::string told = install_from_loader_form(*u.loader_form, prompts);
   if (!told.empty()) tell(u, told);
 }
