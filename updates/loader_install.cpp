@@ -11,7 +11,6 @@
 #include "downloads/sha1_digest.h"
 #include "downloads/sourced_document.h"
 #include "downloads/url_parts.h"
-#include "platform/file_io.h"
 #include "updates/installer_install.h"
 #include "updates/loader_steps.h"
 #include "updates/official_versions.h"
