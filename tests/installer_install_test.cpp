@@ -53,7 +53,7 @@ TEST(MavenLoaderVersions, ListsComeNewestFirstPerGameVersionWithTheStableOnesMar
   EXPECT_EQ(listed(maven_loader_versions(LoaderKind::forge, forge, "1.20.1", recommended)),
             (Listed{{"47.2.20", false}, {"47.2.0", true}, {"47.1.10", false}, {"47.1.3", false}}));
   EXPECT_EQ(listed(maven_loader_versions(LoaderKind::forge, forge, "1.7.10", recommended)),
-            (Listed{{"10.13.4.1614-1.7.10", false}}));  // the promotion names the version without its branch
+            (Listed{{"10.13.4.1614-1.7.10", true}}));  // the promotion names the version without its branch
   EXPECT_EQ(listed(maven_loader_versions(LoaderKind::forge, forge, "1.20.1", {})).size(), 4u);
 
   const auto neoforge = metadata_versions("neoforge-maven-metadata.xml");

@@ -108,8 +108,11 @@ std::vector<ListedVersion> maven_loader_versions(LoaderKind kind, const std::vec
   for (const std::string& version : versions) {
     const MavenVersion v = split_maven_version(kind, version);
     if (v.game != game_version || !seen.insert(v.loader).second) continue;
-    const bool stable = kind == LoaderKind::forge ? promoted != recommended.end() && promoted->second == v.loader
-                                                  : !is_pre_release(v.loader);
+    // Older Forge versions carry their branch after them: "10.13.4.1614-1.7.10" for 1.7.10's "10.13.4.1614".
+    const bool stable = kind == LoaderKind::forge
+                            ? promoted != recommended.end() &&
+                                  (v.loader == promoted->second || v.loader == promoted->second + "-" + game_version)
+                            : !is_pre_release(v.loader);
     listed.push_back({v.loader, stable});
   }
   std::sort(listed.begin(), listed.end(),
