@@ -5,6 +5,7 @@
 
 #include "archive/lzma_unpack.h"
 #include "base/download_source.h"
+#include "base/path_text.h"
 #include "downloads/sourced_document.h"
 #include "downloads/sha1_digest.h"
 #include "launch/runtime_manifest.h"
@@ -28,7 +29,7 @@ bool is_component_name(const std::string& name) {
 
 unsigned mode_of(const RuntimeEntry& entry) { return entry.executable ? 0755 : 0644; }
 
-Path place_of(const Path& folder, const std::string& path) { return folder / fs::path(path); }
+Path place_of(const Path& folder, const std::string& path) { return folder / path_from_utf8(path); }
 
 // Links left by an earlier try are made again at the end; until then nothing
 // is written through one.
@@ -58,7 +59,8 @@ std::vector<BatchItem> missing_runtime_files(const std::string& component, const
       continue;
     const RuntimeDownload& download = entry.lzma ? *entry.lzma : entry.raw;
     const std::string name = component + (entry.lzma ? ".lzma/" : "/") + entry.path;
-    files.push_back({name, download.url, runtimes_dir() / name, {download.sha1}, download.size > 0 ? download.size : -1});
+    const Path target = runtimes_dir() / path_from_utf8(name);
+    files.push_back({name, download.url, target, {download.sha1}, download.size > 0 ? download.size : -1});
   }
   return files;
 }
@@ -95,7 +97,7 @@ bool make_link(const Path& folder, const RuntimeEntry& entry) {
   const Path place = place_of(folder, entry.path);
   std::error_code ec;
   fs::remove(place, ec);  // an empty folder or a file of an older runtime
-  fs::create_symlink(Path(entry.target), place, ec);
+  fs::create_symlink(path_from_utf8(entry.target), place, ec);
   return !ec;
 }
 
@@ -125,7 +127,7 @@ std::vector<std::string> downloaded_javas() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(runtimes_dir(), ec)) {
     if (!entry.is_directory(ec) || entry.path().extension() == ".lzma") continue;
-    if (std::string java = runtime_java(entry.path().filename().string()); !java.empty()) javas.push_back(java);
+    if (std::string java = runtime_java(utf8_of_path(entry.path().filename())); !java.empty()) javas.push_back(java);
   }
   return javas;
 }
