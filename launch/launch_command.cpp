@@ -6,6 +6,7 @@
 #include "base/dir_layout.h"
 #include "base/path_text.h"
 #include "base/text_split.h"
+#include "platform/system_name.h"
 
 namespace brisklet {
 namespace {
@@ -55,8 +56,11 @@ std::string fill_placeholders(const std::string& arg, const LaunchInputs& in) {
 
 std::vector<std::string> legacy_command(const LaunchInputs& in) {
   const Path v = version_dir(in.version_name);
-  const std::string class_path = utf8_of_path(v / "minecraft.jar") + ":" + utf8_of_path(v / "lwjgl.jar") + ":" +
-                                 utf8_of_path(v / "lwjgl_util.jar") + ":" + utf8_of_path(v / "jinput.jar");
+  std::string class_path;
+  for (const char* jar : {"minecraft.jar", "lwjgl.jar", "lwjgl_util.jar", "jinput.jar"}) {
+    if (!class_path.empty()) class_path += class_path_separator();
+    class_path += utf8_of_path(v / jar);
+  }
   // -Xincgc is gone from Java 9 on; without the first option such a JVM
   // refuses to start at all.
   std::vector<std::string> argv = {in.java_path,
