@@ -9,9 +9,9 @@
 #include "downloads/sourced_document.h"
 #include "downloads/sha1_digest.h"
 #include "launch/runtime_manifest.h"
+#include "launch/runtime_system.h"
 #include "platform/file_io.h"
 #include "platform/java_detection.h"
-#include "platform/system_name.h"
 
 namespace brisklet {
 namespace {
@@ -101,9 +101,10 @@ bool make_link(const Path& folder, const RuntimeEntry& entry) {
   return !ec;
 }
 
-bool finish_entries(const std::string& component, const RuntimeManifest& manifest) {
+bool finish_entries(const std::string& component, const RuntimeManifest& manifest, const RuntimeSystem& system) {
   for (const RuntimeEntry& entry : manifest.entries)
     if (entry.kind == RuntimeEntryKind::file && !place_file(component, entry)) return false;
+  if (!system.makes_links) return true;
   for (const RuntimeEntry& entry : manifest.entries)
     if (entry.kind == RuntimeEntryKind::link && !make_link(runtime_dir(component), entry)) return false;
   return true;
@@ -137,7 +138,7 @@ std::string install_runtime(const std::string& component, const Addresses& addre
   std::optional<RuntimeOffer> offer;
   // The list picks every digest below it, so only the chosen source answers for it.
   fetch_document(runtime_list_url(addresses), Vouched::by_source_only, addresses, [&](const std::string& list) {
-    offer = runtime_offer(list, runtime_platform(), component);
+    offer = runtime_offer(list, this_runtime_system().list_key, component);
     return offer.has_value();
   });
   if (!offer) return "";
@@ -154,7 +155,7 @@ std::string install_runtime(const std::string& component, const Addresses& addre
   if (!make_folders(runtime_dir(component), manifest)) return "";
   const std::vector<BatchItem> files = missing_runtime_files(component, manifest);
   if (!files.empty()) prompts.fetch_files(files);
-  const bool complete = finish_entries(component, manifest);
+  const bool complete = finish_entries(component, manifest, this_runtime_system());
   fs::remove_all(runtime_lzma_dir(component), ec);
   if (!complete || !replace_file(runtime_marker(component), offer->version_name)) return "";
   return runtime_java(component);

@@ -9,13 +9,13 @@
 #include "accounts/account_login.h"
 #include "accounts/injector.h"
 #include "platform/game_process.h"
-#include "platform/system_name.h"
 #include "launch/java_runtime.h"
 #include "launch/java_version.h"
 #include "launch/launch_command.h"
 #include "launch/manifest_launch.h"
 #include "launch/modern_launch.h"
 #include "launch/runtime_manifest.h"
+#include "launch/runtime_system.h"
 #include "launch/version_profile.h"
 
 namespace brisklet {
@@ -59,7 +59,7 @@ bool java_fits(const Json& profile, LaunchInputs& in, const Addresses& addresses
     return true;
   }
   const std::optional<JavaOffer> offer = java_for(required);
-  if (!offer && !component.empty() && !runtime_platform().empty())
+  if (!offer && !component.empty() && !this_runtime_system().list_key.empty())
     return java_downloaded(required, found, component, in, addresses, prompts);
   const std::string text = java_too_old_text(required, found, offer);
   if (!offer) {
