@@ -70,8 +70,16 @@ std::string catalogue() {
 std::atomic<Clock::rep> arrival{0};
 std::atomic<double> cpu_at_arrival{0};
 
+// How long the answer takes to begin. Over the internet a list takes far
+// longer than a frame to come, so when it arrives the window's last paint
+// (the emptied list, the disabled choices) is more than a frame old and the
+// window paints at once. On loopback it would come within the same frame and
+// wait for the window's frame pacing, a wait no player sees.
+constexpr auto answer_delay = std::chrono::milliseconds(40);
+
 void serve(dev::DevServer& server, const std::string& path, std::string body) {
   server.get(path, [body = std::move(body)](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(answer_delay);
     response.set_content_provider(body.size(), "application/octet-stream",
                                   [&body](size_t offset, size_t length, httplib::DataSink& sink) {
                                     const bool ok = sink.write(body.data() + offset, length);
