@@ -33,6 +33,8 @@ TEST(TextCodec, InvalidBytesAreReplacedAndTheRestKept) {
        "b"},                                             // a byte that starts nothing
       {"\xD5\xE6\xD5", "真\xEF\xBF\xBD"},                // cut off after a lead byte
       {"\x81\x30\x81", "\xEF\xBF\xBD\x30\xEF\xBF\xBD"},  // cut-off four-byte form
+      {"\x81\x7F|", "\xEF\xBF\xBD\x7F|"},                 // a lead byte before no second byte
+      {"\x81\x30\x81\x30\xD5\xE6", "\xC2\x80真"},        // a four-byte form among double-byte ones
   };
   for (const Case& c : gb_cases) EXPECT_EQ(gb18030_to_utf8(c.input), c.expected);
 
@@ -57,4 +59,21 @@ TEST(TextCodec, Utf8Validity) {
   EXPECT_TRUE(is_valid_utf8("真 ok"));
   EXPECT_FALSE(is_valid_utf8("\xD5\xE6"));
   EXPECT_TRUE(is_valid_utf8(""));
+}
+
+// The decoder looks double-byte characters up in a table taken from the
+// system's converter; every pair must read as the converter reads it.
+TEST(TextCodec, EveryDoubleBytePairReadsAsTheConverterReadsIt) {
+  int pairs = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const std::string pair = {char(lead), char(trail)};
+      const std::optional<std::string> exact = gb18030_to_utf8_exact(pair);
+      if (!exact) continue;
+      ++pairs;
+      ASSERT_EQ(gb18030_to_utf8(pair), *exact) << std::hex << lead << " " << trail;
+      ASSERT_EQ(gb18030_to_utf8("a" + pair + "|"), "a" + *exact + "|") << std::hex << lead << " " << trail;
+    }
+  }
+  EXPECT_GE(pairs, 21886);  // at least every GBK character
 }
