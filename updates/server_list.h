@@ -2,8 +2,8 @@
 // The update server's list texts: the package catalogues and the download
 // lists. Records are cut at "@" and fields at "|"; CR LF pairs may stand
 // anywhere and mean nothing. The text is GBK, where "@" and "|" also occur as
-// second bytes of double-byte characters, so the cutting is done on the bytes
-// and each field is converted to UTF-8 only afterwards.
+// second bytes of double-byte characters, so the text is converted to UTF-8
+// character by character first, and cut only afterwards.
 #include <string>
 #include <string_view>
 #include <vector>
