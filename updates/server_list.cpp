@@ -1,5 +1,7 @@
 #include "updates/server_list.h"
 
+#include <algorithm>
+
 #include "base/text_codec.h"
 
 namespace brisklet {
@@ -15,14 +17,14 @@ std::string without_line_ends(std::string_view text) {
   return kept;
 }
 
-// The pieces between `separator` bytes, empty ones included.
-std::vector<std::string_view> split_text(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
+// Calls `piece` with each piece of `text` between `separator` bytes, empty
+// ones included.
+template <class Piece>
+void for_each_piece(std::string_view text, char separator, Piece piece) {
   size_t start = 0;
   for (size_t cut; (cut = text.find(separator, start)) != std::string_view::npos; start = cut + 1)
-    pieces.push_back(text.substr(start, cut - start));
-  pieces.push_back(text.substr(start));
-  return pieces;
+    piece(text.substr(start, cut - start));
+  piece(text.substr(start));
 }
 
 }  // namespace
@@ -34,12 +36,13 @@ std::vector<std::string_view> split_text(std::string_view text, char separator) 
 std::vector<ServerRecord> parse_server_list(std::string_view bytes) {
   const std::string text = gb18030_to_utf8(without_line_ends(bytes.substr(0, bytes.find('\0'))));
   std::vector<ServerRecord> records;
-  for (std::string_view record : split_text(text, '@')) {
-    if (record.empty()) continue;
-    ServerRecord fields;
-    for (std::string_view piece : split_text(record, '|')) fields.emplace_back(piece);
-    records.push_back(std::move(fields));
-  }
+  records.reserve(size_t(std::count(text.begin(), text.end(), '@')) + 1);
+  for_each_piece(text, '@', [&records](std::string_view record) {
+    if (record.empty()) return;
+    ServerRecord& fields = records.emplace_back();
+    fields.reserve(size_t(std::count(record.begin(), record.end(), '|')) + 1);
+    for_each_piece(record, '|', [&fields](std::string_view piece) { fields.emplace_back(piece); });
+  });
   return records;
 }
 
