@@ -122,8 +122,7 @@ std::optional<Decoded> decode_one(std::string_view bytes) {
   // Room for one character only: iconv stops after it (E2BIG) or fails on it.
   iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
   if (out_left != 0) return std::nullopt;
-  return Decoded{char32_t(out[0] | out[1] << 8 | out[2] << 16 | char32_t(out[3]) << 24),
-                 size_t(in_ptr - bytes.data())};
+  return Decoded{char32_t(out[0] | out[1] << 8 | out[2] << 16 | char32_t(out[3]) << 24), size_t(in_ptr - bytes.data())};
 }
 
 // The two-byte characters (lead 0x81..0xFE, trail 0x40..0xFE), which hold
@@ -168,7 +167,8 @@ class PairTable {
     if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1) || out_left != 0) return false;
     for (size_t k = 0; k < row.size() / 2; ++k) {
       const unsigned char* c = &out[k * 4];
-      set(lead, static_cast<unsigned char>(row[k * 2 + 1]), char32_t(c[0] | c[1] << 8 | c[2] << 16 | char32_t(c[3]) << 24));
+      set(lead, static_cast<unsigned char>(row[k * 2 + 1]),
+          char32_t(c[0] | c[1] << 8 | c[2] << 16 | char32_t(c[3]) << 24));
     }
     return true;
   }

@@ -27,8 +27,8 @@
 #include "downloads/http_fetch.h"
 #include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
-#include "updates/package_catalogue.h"
 #include "updates/official_versions.h"
+#include "updates/package_catalogue.h"
 #include "updates/update_window.h"
 
 using namespace brisklet;
