@@ -76,4 +76,6 @@ TEST(ServerList, FieldsBeyondTheRecordAreEmpty) {
   EXPECT_EQ(field(record, 2), "name");
   EXPECT_EQ(field(record, 3), "");
   EXPECT_EQ(field(record, 0), "");
+  EXPECT_EQ(leading_fields(record, 3), (ServerRecord{"1.2", "name", ""}));
+  EXPECT_EQ(leading_fields(record, 1), (ServerRecord{"1.2"}));
 }

@@ -50,4 +50,10 @@ std::string field(const ServerRecord& record, size_t n) {
   return n >= 1 && n <= record.size() ? record[n - 1] : std::string();
 }
 
+std::vector<std::string> leading_fields(const ServerRecord& record, size_t n) {
+  std::vector<std::string> cells(record.begin(), record.begin() + std::ptrdiff_t(std::min(n, record.size())));
+  cells.resize(n);
+  return cells;
+}
+
 }  // namespace brisklet

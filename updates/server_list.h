@@ -20,4 +20,7 @@ std::vector<ServerRecord> parse_server_list(std::string_view bytes);
 // Field `n` (from 1), or "" when the record has fewer fields.
 std::string field(const ServerRecord& record, size_t n);
 
+// Fields 1 to `n`, "" for those the record lacks: the cells of a list row.
+std::vector<std::string> leading_fields(const ServerRecord& record, size_t n);
+
 }  // namespace brisklet

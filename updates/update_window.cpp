@@ -76,7 +76,7 @@ void load_catalogue(Shared u, Catalogue catalogue) {
   std::vector<ServerRecord> records = parse_server_list(HttpFetchBytes(catalogue_url(u->addresses, catalogue)));
   Rows rows;
   rows.reserve(records.size());
-  for (const ServerRecord& r : records) rows.push_back({field(r, 1), field(r, 2), field(r, 3)});
+  for (const ServerRecord& r : records) rows.push_back(leading_fields(r, 3));
   std::vector<ServerRecord> previous;
   {
     std::lock_guard guard(u->lock);
