@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # How fast the real Update window's list fills once the answer is in: 800
 # official versions (goal 100 ms) and a catalogue of 10,000 records drawn
-# within one frame (goal 16 ms), from the development server in process, under Xvfb. The window's
+# within one frame (goal 16 ms), from the answer's arrival to the first whole
+# frame, from the development server in process, under Xvfb. The window's
 # loads (all rows in one toolkit call) alternate in one run with the same
 # lists written a row at a time from a worker; medians of RUNS runs each
-# (a row at a time, the catalogue takes seconds a run).
+# (a row at a time, the catalogue takes seconds a run). Players' machines
+# have two cores: run it as `taskset -c N,M` on a machine shared with others.
 source "$(dirname "$0")/common.sh"
 build_bench bench_update_lists
 runs=${RUNS:-3}
