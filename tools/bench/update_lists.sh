@@ -5,8 +5,7 @@
 # frame, from the development server in process, under Xvfb. The window's
 # loads (all rows in one toolkit call) alternate in one run with the same
 # lists written a row at a time from a worker; medians of RUNS runs each
-# (a row at a time, the catalogue takes seconds a run). Players' machines
-# have two cores: run it as `taskset -c N,M` on a machine shared with others.
+# (a row at a time, the catalogue takes seconds a run).
 source "$(dirname "$0")/common.sh"
 build_bench bench_update_lists
 runs=${RUNS:-3}
