@@ -20,13 +20,13 @@ std::string from_home(const Path& home) { return home.is_absolute() ? java_of_ho
 void add_from_path(const std::string& path, std::vector<std::string>& found) {
   for (size_t start = 0; start <= path.size();) {
     const size_t end = std::min(path.find(path_list_separator, start), path.size());
-    const Path folder = path_of_text(path.substr(start, end - start));
+    const Path folder = path_from_utf8(path.substr(start, end - start));
     start = end + 1;
     // An empty entry means the current directory: relative, like any other.
     if (!folder.is_absolute()) continue;
     const Path java = folder / java_program_name;
     std::error_code ec;
-    if (is_runnable(java)) found.push_back(text_of_path(fs::canonical(java, ec)));
+    if (is_runnable(java)) found.push_back(utf8_of_path(fs::canonical(java, ec)));
   }
 }
 
@@ -54,7 +54,7 @@ void add_from_jvm_dir(const Path& jvm_dir, std::vector<std::string>& found) {
   std::vector<Candidate> candidates;
   std::error_code ec;
   for (fs::directory_iterator it(jvm_dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = text_of_path(it->path().filename());
+    const std::string name = utf8_of_path(it->path().filename());
     if (std::string java = java_of_home(it->path()); !java.empty())
       candidates.push_back({version_in_name(name), name, java});
   }
@@ -69,7 +69,7 @@ void add_from_jvm_dir(const Path& jvm_dir, std::vector<std::string>& found) {
 
 std::string java_of_home(const Path& home) {
   const Path java = home / "bin" / java_program_name;
-  return is_runnable(java) ? text_of_path(java) : "";
+  return is_runnable(java) ? utf8_of_path(java) : "";
 }
 
 std::string java_of_jar_opener(const std::string& command) {
@@ -83,10 +83,10 @@ std::string java_of_jar_opener(const std::string& command) {
 
 std::vector<std::string> installed_javas(const JavaSearch& search) {
   std::vector<std::string> found;
-  if (const Path opener = path_of_text(java_of_jar_opener(search.jar_opener));
+  if (const Path opener = path_from_utf8(java_of_jar_opener(search.jar_opener));
       opener.is_absolute() && is_runnable(opener))
-    found.push_back(text_of_path(opener));
-  if (std::string java = from_home(path_of_text(search.java_home)); !java.empty()) found.push_back(java);
+    found.push_back(utf8_of_path(opener));
+  if (std::string java = from_home(path_from_utf8(search.java_home)); !java.empty()) found.push_back(java);
   for (const Path& home : search.registered_homes)
     if (std::string java = from_home(home); !java.empty()) found.push_back(java);
   add_from_path(search.path, found);
@@ -96,8 +96,8 @@ std::vector<std::string> installed_javas(const JavaSearch& search) {
   std::vector<std::string> each_once;
   for (std::string& java : found) {
     std::error_code ec;
-    const Path real = fs::canonical(path_of_text(java), ec);
-    if (seen.insert(ec ? java : text_of_path(real)).second) each_once.push_back(std::move(java));
+    const Path real = fs::canonical(path_from_utf8(java), ec);
+    if (seen.insert(ec ? java : utf8_of_path(real)).second) each_once.push_back(std::move(java));
   }
   return each_once;
 }

@@ -1,18 +1,19 @@
 #pragma once
-// Paths and UTF-8 text inside the platform's own code. A path made from a
-// std::string reads it in the ANSI code page on Windows; through char8_t it
-// is read as UTF-8 on every system.
-#include <filesystem>
+// Where a path meets text. The program's text is UTF-8; a path made from a
+// plain std::string, or turned back with .string(), goes through the system's
+// narrow code page instead, which on Windows is not UTF-8 and turns "版本" into
+// one character per byte. Every path made from text, and every path shown,
+// written or compared as text, goes through these two.
 #include <string>
 #include <string_view>
 
+#include "platform/run_directory.h"
+
 namespace brisklet {
 
-inline std::filesystem::path path_of_text(std::string_view utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
+inline Path path_from_utf8(std::string_view text) { return Path(std::u8string(text.begin(), text.end())); }
 
-inline std::string text_of_path(const std::filesystem::path& path) {
+inline std::string utf8_of_path(const Path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }

@@ -47,21 +47,6 @@ SystemName system_name() {
 
 std::string game_os_name() { return "windows"; }
 
-std::string runtime_platform() {
-  SYSTEM_INFO info{};
-  GetNativeSystemInfo(&info);
-  switch (info.wProcessorArchitecture) {
-    case PROCESSOR_ARCHITECTURE_AMD64:
-      return "windows-x64";
-    case PROCESSOR_ARCHITECTURE_ARM64:
-      return "windows-arm64";
-    case PROCESSOR_ARCHITECTURE_INTEL:
-      return "windows-x86";
-    default:
-      return "";
-  }
-}
-
 char class_path_separator() { return ';'; }
 
 }  // namespace brisklet
