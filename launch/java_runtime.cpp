@@ -5,7 +5,7 @@
 
 #include "archive/lzma_unpack.h"
 #include "base/download_source.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/sourced_document.h"
 #include "downloads/sha1_digest.h"
 #include "launch/runtime_manifest.h"
