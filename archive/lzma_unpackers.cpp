@@ -17,10 +17,10 @@ constexpr int unpacking_threads = 2;
 
 struct LzmaUnpackers::Queue {
   std::mutex lock;
-  std::condition_variable wake;  // a file handed over, or closing
+  std::condition_variable wake;   // a file handed over, or closing
   std::vector<LzmaFile> waiting;  // guarded by lock
-  std::vector<Path> landed;      // guarded by lock
-  bool closing = false;          // guarded by lock: no file is taken any more
+  std::vector<Path> landed;       // guarded by lock
+  bool closing = false;           // guarded by lock: no file is taken any more
 
   void run() {
     std::unique_lock held(lock);

@@ -26,7 +26,8 @@ unsigned mode_of(const fs::path& file) {
 // Text that compresses well but not to nothing, `lines` lines long.
 std::string plain_text(int lines, int seed) {
   std::string text;
-  for (int i = 0; i < lines; ++i) text += "line " + std::to_string(i * seed % 1009) + " of " + std::to_string(seed) + "\n";
+  for (int i = 0; i < lines; ++i)
+    text += "line " + std::to_string(i * seed % 1009) + " of " + std::to_string(seed) + "\n";
   return text;
 }
 
@@ -53,8 +54,11 @@ class LzmaUnpackersTest : public ::testing::Test {
     std::vector<Sample> all;
     for (int i = 0; i < 6; ++i) {
       const std::string plain = plain_text(200 << i, i + 1);  // up to a few hundred KB
-      all.push_back({"whole " + std::to_string(i), plain, test::lzma_form(plain, run_dir.path()),
-                     {test::sha1_hex(plain), int64_t(plain.size())}, true});
+      all.push_back({"whole " + std::to_string(i),
+                     plain,
+                     test::lzma_form(plain, run_dir.path()),
+                     {test::sha1_hex(plain), int64_t(plain.size())},
+                     true});
     }
     const std::string plain = plain_text(3000, 7), form = test::lzma_form(plain, run_dir.path());
     const LzmaExpected right{test::sha1_hex(plain), int64_t(plain.size())};
