@@ -9,9 +9,7 @@
 # the same files and `xz -d` unpacks the same forms. The two sides alternate
 # over RUNS runs; every file of every run is checked against its digest
 # before the run's time counts. Wall and CPU time (user + system, children
-# included for aria2c and xz). With CPUS set (CPUS=4,5), both sides and the
-# server run on those cores alone, as on a player's two-core machine; the
-# set-up before them does not.
+# included for aria2c and xz).
 source "$(dirname "$0")/common.sh"
 build_bench bench_runtime_install brisklet_dev_server
 bin=${BENCH_BIN:-$root/build-bench/tools/bench}
@@ -23,11 +21,6 @@ trap 'kill $server $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 bench_display "$work"
 mkdir -p "$work/served"
 start_dev_server "$work/served"
-pinned=()
-if [ -n "${CPUS:-}" ]; then
-  pinned=(taskset -c "$CPUS")
-  taskset -apc "$CPUS" "$server" >/dev/null
-fi
 
 python3 tools/runtime_manifest.py "$java_home" "$work/served/files" "$base/files" bin conf legal lib release \
   > "$work/plain.json"
@@ -84,10 +77,10 @@ PY
 }
 for _ in $(seq "$runs"); do
   rm -rf "$work/run"; mkdir -p "$work/run"
-  "${pinned[@]}" "$bin/bench_runtime_install" "$base" "$work/run" >> "$work/ours" || { echo "the launcher's installation failed" >&2; exit 1; }
+  "$bin/bench_runtime_install" "$base" "$work/run" >> "$work/ours" || { echo "the launcher's installation failed" >&2; exit 1; }
   check "$work/run/.minecraft/runtime/java-runtime-gamma" "launcher"
   rm -rf "$work/aria"; mkdir -p "$work/aria"
-  "${pinned[@]}" /usr/bin/time -f "%e %U %S" -o "$work/t" bash -c '
+  /usr/bin/time -f "%e %U %S" -o "$work/t" bash -c '
     aria2c -q -j 16 -x 1 --file-allocation=none --allow-overwrite=true --auto-file-renaming=false -d "$1" -i "$2" &&
       find "$1" -name "*.lzma" -print0 | xargs -0 -r xz -d --format=lzma' _ "$work/aria" "$work/aria2.list"
   awk '{printf "%.3f %.3f\n", $1, $2 + $3}' "$work/t" >> "$work/aria2c"
@@ -97,7 +90,7 @@ for _ in $(seq "$runs"); do
   check "$work/aria" "aria2c"
   mv "$work/manifest.all" "$work/manifest.json"
 done
-echo "runs: $runs each side, alternated${CPUS:+, on cores $CPUS}; medians of wall and CPU (user + system) seconds"
+echo "runs: $runs each side, alternated; medians of wall and CPU (user + system) seconds"
 # span COLUMN FILE: the lowest and the highest figure of the column.
 span() { cut -d' ' -f"$1" "$2" | sort -n | awk 'NR == 1 {low = $1} {high = $1} END {printf "%.2f-%.2f", low, high}'; }
 echo "spread: launcher $(span 1 "$work/ours") s wall, $(span 2 "$work/ours") s CPU;" \
