@@ -4,7 +4,8 @@
 
 #include "base/download_source.h"
 #include "base/settings_store.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
+#include "launch/runtime_system.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -123,6 +124,9 @@ TEST(DownloadSource, EachVendorHostHasItsPlaceOnTheMirror) {
   a.fabric_maven = builtin::fabric_maven;
   a.quilt_meta = builtin::quilt_meta;
   a.quilt_maven = builtin::quilt_maven;
+  a.forge_maven = builtin::forge_maven;
+  a.forge_files = builtin::forge_files;
+  a.neoforge_maven = builtin::neoforge_maven;
   a.download_mirror = "https://mirror.test/base";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"https://piston-meta.mojang.com/mc/game/version_manifest_v2.json",
@@ -136,6 +140,13 @@ TEST(DownloadSource, EachVendorHostHasItsPlaceOnTheMirror) {
       {"https://maven.fabricmc.net/net/fabricmc/x/1/x-1.jar", "https://mirror.test/base/fabric-maven/net/fabricmc/x/1/x-1.jar"},
       {"https://meta.quiltmc.org/v3/versions/game", "https://mirror.test/base/quilt-meta/v3/versions/game"},
       {"https://maven.quiltmc.org/repository/release/a.jar", "https://mirror.test/base/quilt-maven/repository/release/a.jar"},
+      {"https://maven.minecraftforge.net/net/minecraftforge/forge/maven-metadata.xml",
+       "https://mirror.test/base/forge-maven/net/minecraftforge/forge/maven-metadata.xml"},
+      {"https://files.minecraftforge.net/net/minecraftforge/forge/promotions_slim.json",
+       "https://mirror.test/base/forge-files/net/minecraftforge/forge/promotions_slim.json"},
+      {"https://maven.neoforged.net/releases/net/neoforged/neoforge/maven-metadata.xml",
+       "https://mirror.test/base/neoforge-maven/net/neoforged/neoforge/maven-metadata.xml"},
+      {"https://maven.neoforged.net/snapshots/a.jar", ""},
       {"https://maven.example.net/a/b/1/b-1.jar", ""},
       {"https://libraries.minecraft.net.evil.test/a.jar", ""},
       {"https://libraries.minecraft.net", ""},
@@ -171,5 +182,25 @@ TEST(DownloadSource, TheSettingChoosesTheMirrorOnlyWhenItSaysSo) {
            {"镜像", DownloadSource::mirror}, {"官方", DownloadSource::vendor}, {"other", DownloadSource::vendor}}) {
     settings::write(settings::download_source, value);
     EXPECT_EQ(chosen_download_source(), source) << value;
+  }
+}
+
+TEST(RuntimeSystem, TheListKeyFollowsTheSystemAndTheMachine) {
+  struct Case {
+    const char* os;
+    const char* machine;
+    const char* list_key;
+    bool makes_links;
+  };
+  const Case cases[] = {
+      {"linux", "x86_64", "linux", true},           {"linux", "i686", "linux-i386", true},
+      {"linux", "aarch64", "", true},               {"windows", "x86_64", "windows-x64", false},
+      {"windows", "i686", "windows-x86", false},    {"windows", "aarch64", "windows-arm64", false},
+      {"windows", "riscv64", "", false},            {"osx", "x86_64", "", true},
+  };
+  for (const Case& c : cases) {
+    const RuntimeSystem system = runtime_system(c.os, c.machine);
+    EXPECT_EQ(system.list_key, c.list_key) << c.os << " " << c.machine;
+    EXPECT_EQ(system.makes_links, c.makes_links) << c.os << " " << c.machine;
   }
 }
