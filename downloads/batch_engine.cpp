@@ -184,6 +184,7 @@ std::vector<std::string> run_batch(const std::vector<BatchItem>& items, const Ba
         case Verdict::done:
           // A copy that cannot be made is missing again next time, and fetched then.
           for (const auto& copy : job->item->copies) copy_file_into_place(job->item->target, copy.second);
+          if (job->item->placed) job->item->placed();
           placed = job->item;
           if (events.finished) events.finished(++finished, items.size());
           idle.push_back(job);
