@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 
 #include "downloads/http_fetch.h"
 #include "net_test_support.h"
@@ -111,12 +110,12 @@ TEST_F(ServerTree, EveryAddressOfEitherServerAnswers) {
 // Every address on the two servers comes from the table above, so a new one
 // cannot be added without the tree being checked for it.
 TEST(ServerAddresses, NoSourceFormsOneFromAPathOfItsOwn) {
-  const std::regex own_path(R"((update_server|mirror) \+ "/)");  // a path after a base
   for (const char* room : {"shell", "launch", "updates", "manage", "downloads", "accounts", "base"})
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / room)) {
       std::ifstream in(entry.path());
       const std::string text{std::istreambuf_iterator<char>(in), {}};
-      EXPECT_FALSE(std::regex_search(text, own_path)) << entry.path() << " forms a server address of its own";
+      for (const char* own_path : {"update_server + \"/", "mirror + \"/"})  // a path after a base
+        EXPECT_EQ(text.find(own_path), std::string::npos) << entry.path() << " forms a server address of its own";
     }
 }
 
