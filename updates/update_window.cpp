@@ -11,6 +11,7 @@
 #include "downloads/http_fetch.h"
 #include "updates/loader_form_window.h"
 #include "updates/official_versions.h"
+#include "updates/pack_import_window.h"
 #include "updates/package_catalogue.h"
 #include "updates/sound_files_window.h"
 
@@ -32,6 +33,8 @@ struct UpdateWindow {
   tk::ControlId list = 0, install = 0, sounds = 0;
   std::array<tk::ControlId, 5> modes{};
   std::shared_ptr<LoaderForm> loader_form;  // in the list's place in the mode "模组加载器"
+  tk::ControlId pack_import = 0;             // below the form: where players of mods look for packs
+  std::array<tk::ControlId, 3> pack_row{};   // that button with its caption and hint
 
   std::mutex lock;  // guards the two lists below, written by workers, read by the installs
   std::vector<ServerRecord> catalogue;
@@ -55,6 +58,12 @@ void build(UpdateWindow& u, tk::WindowId owner) {
   for (size_t i = 0; i < u.modes.size(); ++i)
     u.modes[i] = tk::add_radio_button(u.window, places[i], mode_texts[i], group);
   tk::set_checked(u.modes[simple], true);
+  const int row = list_area.y + 300;
+  u.pack_import = tk::add_button(u.window, {list_area.x + 150, row - 5, 110, 30}, "导入整合包", black);
+  u.pack_row = {tk::add_label(u.window, {list_area.x + 30, row, 110, 25}, "整合包", black), u.pack_import,
+                tk::add_label(u.window, {list_area.x + 275, row, 390, 25},
+                              "Modrinth整合包文件(.mrpack),装成一个独立的版本", black)};
+  for (tk::ControlId c : u.pack_row) tk::set_visible(c, false);
 }
 
 void set_modes_enabled(const UpdateWindow& u, bool enabled) {
@@ -112,6 +121,7 @@ void start_load(const Shared& u, Mode mode) {
   tk::set_enabled(u->install, false);
   tk::set_visible(u->list, mode != loaders);
   show_loader_form(*u->loader_form, mode == loaders);
+  for (tk::ControlId c : u->pack_row) tk::set_visible(c, mode == loaders);
   tk::set_text(u->install, mode == loaders ? "安装" : "更新游戏");
   if (mode == loaders) {
     load_loader_form(u->loader_form);
@@ -185,6 +195,7 @@ void on_click(const Shared& u, tk::ControlId control) {
     return;
   }
   if (control == u->sounds) return RefreshSoundFiles(u->window, u->addresses);
+  if (control == u->pack_import) return import_pack(u->window, u->addresses);
   for (size_t i = 0; i < u->modes.size(); ++i)
     if (control == u->modes[i]) start_load(u, Mode(i));
 }
