@@ -323,18 +323,20 @@ TEST_F(PackImportTest, APackOverTheRealLoaderInstallStartsInItsOwnGameDirectory)
   for (size_t at; (at = profile.find(builtin::fabric_maven)) != std::string::npos;)
     profile.replace(at, std::string(builtin::fabric_maven).size(), addresses.fabric_maven);
   served.add("fabric-meta/v2/versions/loader/1.20.1/0.15.11/profile/json", profile);
-  const char* libraries[] = {"org/ow2/asm/asm/9.6/asm-9.6.jar", "net/fabricmc/intermediary/1.20.1/intermediary-1.20.1.jar",
+  const char* libraries[] = {"org/ow2/asm/asm/9.6/asm-9.6.jar",
+                             "net/fabricmc/intermediary/1.20.1/intermediary-1.20.1.jar",
                              "net/fabricmc/fabric-loader/0.15.11/fabric-loader-0.15.11.jar"};
   served.add(std::string("fabric-maven/") + libraries[0], "asm 9.6 stand-in");
   for (const char* library : {libraries[1], libraries[2]}) served.add(std::string("fabric-maven/") + library, library);
-  const Json game = {{"id", "1.20.1"},
-                     {"type", "release"},
-                     {"mainClass", "net.minecraft.client.main.Main"},
-                     {"arguments",
-                      {{"game", {"--username", "${auth_player_name}", "--version", "${version_name}", "--gameDir",
-                                 "${game_directory}"}},
-                       {"jvm", {"-cp", "${classpath}"}}}},
-                     {"libraries", Json::array()}};
+  const Json game = {
+      {"id", "1.20.1"},
+      {"type", "release"},
+      {"mainClass", "net.minecraft.client.main.Main"},
+      {"arguments",
+       {{"game",
+         {"--username", "${auth_player_name}", "--version", "${version_name}", "--gameDir", "${game_directory}"}},
+        {"jvm", {"-cp", "${classpath}"}}}},
+      {"libraries", Json::array()}};
   test::write_bytes(version_manifest("1.20.1"), game.dump());
   test::write_bytes(version_jar("1.20.1"), test::read_bytes(TEST_GAME_JAR));
   test::prepare_launch();
@@ -350,7 +352,8 @@ TEST_F(PackImportTest, APackOverTheRealLoaderInstallStartsInItsOwnGameDirectory)
   ASSERT_TRUE(reading.plan) << reading.refusal;
   ASSERT_EQ(install_pack(*reading.plan, {}, "Test Pack", addresses, prompts), "");
   ASSERT_EQ(install_pack(*reading.plan, {}, "Second", addresses, prompts), "");
-  EXPECT_EQ(list_installed_versions(), (std::vector<std::string>{"1.20.1", loader_version_name, "Second", "Test Pack"}));
+  EXPECT_EQ(list_installed_versions(),
+            (std::vector<std::string>{"1.20.1", loader_version_name, "Second", "Test Pack"}));
   int profiles_asked = 0;
   for (const auto& r : served.server.requests()) profiles_asked += r.target.ends_with("/profile/json");
   EXPECT_EQ(profiles_asked, 1);

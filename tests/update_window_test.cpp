@@ -147,8 +147,9 @@ class UpdateWindowTest : public ::testing::Test {
     for (const auto& [at, file] : files)
       served.add(std::string("packfiles/") + at, test::fixture_bytes(std::string("mrpack/files/") + file));
     nlohmann::json index = nlohmann::json::parse(test::fixture_bytes("mrpack/modrinth.index.json"));
-    index["files"][0]["downloads"] = {"https://cdn.modrinth.com/data/gone/required-mod.jar",
-                                      "https://github.com/example/required-mod/releases/download/1.0.0/required-mod.jar"};
+    index["files"][0]["downloads"] = {
+        "https://cdn.modrinth.com/data/gone/required-mod.jar",
+        "https://github.com/example/required-mod/releases/download/1.0.0/required-mod.jar"};
     if (change) change(index);
     const Path pack = run_dir.path() / "Test Pack.mrpack";
     test::make_zip(pack, {{"modrinth.index.json", index.dump()},
@@ -475,9 +476,9 @@ TEST_F(UpdateWindowTest, APackIsImportedFromItsButtonThroughTheBox) {
     EXPECT_TRUE(test::eventually([] { return tk::driver::shown_message_boxes().size() == 2; }));
     EXPECT_TRUE(tk::is_window_enabled(u.window));
   });
-  EXPECT_EQ(box_labels, (std::vector<std::string>{"整合包: Test Pack 1.0.0",
-                                                  "需要Minecraft 1.20.1和Fabric 0.15.11,没有的会先安装", "版本名称",
-                                                  "可选文件(不需要的请取消勾选):"}));
+  EXPECT_EQ(box_labels,
+            (std::vector<std::string>{"整合包: Test Pack 1.0.0", "需要Minecraft 1.20.1和Fabric 0.15.11,没有的会先安装",
+                                      "版本名称", "可选文件(不需要的请取消勾选):"}));
   EXPECT_EQ(ticks_shown, (std::vector<std::string>{"mods/optional-mod.jar", "shaderpacks/optional-shader.zip"}));
   EXPECT_EQ(message_texts(), (std::vector<std::string>{"已有名为“Taken”的版本", "版本我的整合包安装完成"}));
 
@@ -499,9 +500,8 @@ TEST_F(UpdateWindowTest, APackIsImportedFromItsButtonThroughTheBox) {
 // A pack that cannot be installed says why before any box, and nothing is
 // installed; a cancelled dialog does nothing at all.
 TEST_F(UpdateWindowTest, ARefusedPackShowsItsMessageAndInstallsNothing) {
-  const Path pack = make_pack([](nlohmann::json& index) {
-    index["files"][3]["downloads"][0] = "https://files.example.net/textures.zip";
-  });
+  const Path pack = make_pack(
+      [](nlohmann::json& index) { index["files"][3]["downloads"][0] = "https://files.example.net/textures.zip"; });
   bool box_shown = false;
   tk::driver::when_shown("导入整合包", [&](tk::WindowId) { box_shown = true; });
   tk::driver::script_message_boxes({});
@@ -516,7 +516,8 @@ TEST_F(UpdateWindowTest, ARefusedPackShowsItsMessageAndInstallsNothing) {
     EXPECT_TRUE(tk::is_window_enabled(u.window));
   });
   EXPECT_FALSE(box_shown);
-  EXPECT_EQ(message_texts(), (std::vector<std::string>{"整合包的下载地址位于不允许的网站“files.example.net”,没有安装"}));
+  EXPECT_EQ(message_texts(),
+            (std::vector<std::string>{"整合包的下载地址位于不允许的网站“files.example.net”,没有安装"}));
   EXPECT_TRUE(list_installed_versions().empty());
   EXPECT_EQ(requests_for("/packfiles/"), 0);
 }

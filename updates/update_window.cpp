@@ -33,8 +33,8 @@ struct UpdateWindow {
   tk::ControlId list = 0, install = 0, sounds = 0;
   std::array<tk::ControlId, 5> modes{};
   std::shared_ptr<LoaderForm> loader_form;  // in the list's place in the mode "模组加载器"
-  tk::ControlId pack_import = 0;             // below the form: where players of mods look for packs
-  std::array<tk::ControlId, 3> pack_row{};   // that button with its caption and hint
+  tk::ControlId pack_import = 0;            // below the form: where players of mods look for packs
+  std::array<tk::ControlId, 3> pack_row{};  // that button with its caption and hint
 
   std::mutex lock;  // guards the two lists below, written by workers, read by the installs
   std::vector<ServerRecord> catalogue;
