@@ -74,6 +74,14 @@ class PackImportTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The loader the pack needs from the loader install itself, on this server.
+  void use_the_loader_install() {
+    loader_prompts.fetch_file = [](const DownloadRequest& request) { TransferToFile(request.url, request.target); };
+    loader_prompts.fetch_files = prompts.fetch_files;
+    prompts.install_loader = [this](const LoaderRequest& request) {
+      return install_pack_loader(request, addresses, loader_prompts);
+    };
+  }
   bool requested(const std::string& file) const {
     const auto all = served.server.requests();
     return std::any_of(all.begin(), all.end(), [&](const auto& r) { return r.target.ends_with("/" + file); });
@@ -84,6 +92,7 @@ class PackImportTest : public ::testing::Test {
   Addresses addresses;
   Json index;
   PackPrompts prompts;
+  LoaderInstallPrompts loader_prompts;
   std::vector<LoaderRequest> requests;
 };
 
@@ -341,12 +350,7 @@ TEST_F(PackImportTest, APackOverTheRealLoaderInstallStartsInItsOwnGameDirectory)
   test::write_bytes(version_jar("1.20.1"), test::read_bytes(TEST_GAME_JAR));
   test::prepare_launch();
   settings::write(settings::first_run, "假");
-  LoaderInstallPrompts loader_prompts;
-  loader_prompts.fetch_file = [](const DownloadRequest& request) { TransferToFile(request.url, request.target); };
-  loader_prompts.fetch_files = prompts.fetch_files;
-  prompts.install_loader = [&](const LoaderRequest& request) {
-    return install_pack_loader(request, addresses, loader_prompts);
-  };
+  use_the_loader_install();
   make_pack();
   const PackReading reading = read_pack(pack());
   ASSERT_TRUE(reading.plan) << reading.refusal;
@@ -368,6 +372,23 @@ TEST_F(PackImportTest, APackOverTheRealLoaderInstallStartsInItsOwnGameDirectory)
                                       "arg=.minecraft/versions/Test Pack"}));
   EXPECT_TRUE(told.empty());
   EXPECT_TRUE(std::filesystem::is_regular_file(run_dir.path() / ".minecraft/versions/Test Pack/mods/required-mod.jar"));
+}
+
+// Whatever the loader install makes of a loader (today it knows only Fabric
+// and Quilt), a pack whose loader does not install leaves no version and
+// says the pack was not installed.
+TEST_F(PackImportTest, APackWhoseLoaderDoesNotInstallLeavesNoVersion) {
+  use_the_loader_install();
+  for (const char* loader : {"forge", "neoforge"}) {
+    index["dependencies"] = {{"minecraft", "1.20.1"}, {loader, "47.2.0"}};
+    make_pack();
+    const PackReading reading = read_pack(pack());
+    ASSERT_TRUE(reading.plan) << reading.refusal;
+    EXPECT_TRUE(install_pack(*reading.plan, {}, "Test Pack", addresses, prompts).ends_with(",整合包没有安装"))
+        << loader;
+    EXPECT_FALSE(std::filesystem::exists(version_dir("Test Pack"))) << loader;
+    EXPECT_FALSE(std::filesystem::exists(pack_staging_dir("Test Pack"))) << loader;
+  }
 }
 
 TEST(PackAddresses, OnlyHttpsOnTheFormatsHosts) {
