@@ -25,6 +25,8 @@ Path assets_temp_file() { return temp_dir() / "assets.temp"; }
 Path lib_temp_file() { return temp_dir() / "lib.temp"; }
 Path temp_legacy_bin() { return temp_dir() / ".minecraft" / "bin"; }
 Path pack_staging_dir(const std::string& name) { return temp_dir() / "pack" / name; }
+Path loader_staging_dir(const std::string& name) { return temp_dir() / "loader" / name; }
+Path loader_install_log(const std::string& name) { return temp_dir() / "loader" / (name + ".log"); }
 Path skin_dir() { return run_directory() / "bgskin"; }
 Path repack_picture() { return program_files_directory() / "1.png"; }
 Path retexture_picture() { return program_files_directory() / "2.png"; }

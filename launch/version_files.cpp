@@ -2,7 +2,7 @@
 
 #include "base/dir_layout.h"
 #include "base/name_safety.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "launch/placeholder_fill.h"
 #include "launch/version_profile.h"
 

@@ -8,7 +8,7 @@
 #include "base/name_safety.h"
 #include "platform/file_io.h"
 #include "base/json_doc.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 
 namespace brisklet {
 namespace {

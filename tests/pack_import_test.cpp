@@ -374,20 +374,31 @@ TEST_F(PackImportTest, APackOverTheRealLoaderInstallStartsInItsOwnGameDirectory)
   EXPECT_TRUE(std::filesystem::is_regular_file(run_dir.path() / ".minecraft/versions/Test Pack/mods/required-mod.jar"));
 }
 
-// Whatever the loader install makes of a loader (today it knows only Fabric
-// and Quilt), a pack whose loader does not install leaves no version and
-// says the pack was not installed.
+// The pack's Forge and NeoForge go to the loader install's installers (none
+// is served here): the install fails, leaves no version and says the pack
+// was not installed.
 TEST_F(PackImportTest, APackWhoseLoaderDoesNotInstallLeavesNoVersion) {
   use_the_loader_install();
-  for (const char* loader : {"forge", "neoforge"}) {
-    index["dependencies"] = {{"minecraft", "1.20.1"}, {loader, "47.2.0"}};
+  struct Case {
+    const char *loader, *version;
+    std::string installer;
+  };
+  const Case cases[] = {
+      {"forge", "47.2.0", "/forge-maven/net/minecraftforge/forge/1.20.1-47.2.0/forge-1.20.1-47.2.0-installer.jar"},
+      {"neoforge", "20.4.80", "/neoforge-maven/net/neoforged/neoforge/20.4.80/neoforge-20.4.80-installer.jar"},
+  };
+  for (const Case& c : cases) {
+    index["dependencies"] = {{"minecraft", "1.20.1"}, {c.loader, c.version}};
     make_pack();
     const PackReading reading = read_pack(pack());
     ASSERT_TRUE(reading.plan) << reading.refusal;
     EXPECT_TRUE(install_pack(*reading.plan, {}, "Test Pack", addresses, prompts).ends_with(",整合包没有安装"))
-        << loader;
-    EXPECT_FALSE(std::filesystem::exists(version_dir("Test Pack"))) << loader;
-    EXPECT_FALSE(std::filesystem::exists(pack_staging_dir("Test Pack"))) << loader;
+        << c.loader;
+    const auto asked = served.server.requests();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const auto& r) { return r.target == c.installer; }))
+        << c.loader;
+    EXPECT_FALSE(std::filesystem::exists(version_dir("Test Pack"))) << c.loader;
+    EXPECT_FALSE(std::filesystem::exists(pack_staging_dir("Test Pack"))) << c.loader;
   }
 }
 

@@ -74,8 +74,10 @@ std::optional<PackChoice> ask_choice(tk::WindowId owner, const PackIndex& index)
 
 // Worker: the install, with the loader the pack needs installed as the
 // "模组加载器" mode installs it; the files on the batch window over `owner`.
-void install_on_worker(tk::WindowId owner, PackPlan plan, PackChoice choice, Addresses addresses) {
+void install_on_worker(tk::WindowId owner, PackPlan plan, PackChoice choice, Addresses addresses,
+                       std::function<std::string(const std::string&)> java) {
   LoaderInstallPrompts loader_prompts;
+  loader_prompts.java = std::move(java);
   loader_prompts.fetch_file = [](const DownloadRequest& request) { RunDownloadWindow(request); };
   loader_prompts.fetch_files = [owner, &addresses](const std::vector<BatchItem>& files) {
     BatchDownload(owner, files, BatchKind::library, addresses);
@@ -92,7 +94,8 @@ void install_on_worker(tk::WindowId owner, PackPlan plan, PackChoice choice, Add
 
 }  // namespace
 
-void import_pack(tk::WindowId owner, const Addresses& addresses) {
+void import_pack(tk::WindowId owner, const Addresses& addresses,
+                 const std::function<std::string(const std::string& game_version)>& java) {
   const std::string chosen = tk::open_file_dialog(owner, "选择整合包文件", "Modrinth整合包|*.mrpack");
   if (chosen.empty()) return;
   PackReading reading = read_pack(Path(chosen));
@@ -100,7 +103,7 @@ void import_pack(tk::WindowId owner, const Addresses& addresses) {
   std::optional<PackChoice> choice = ask_choice(owner, reading.plan->index);
   if (!choice) return;
   tk::set_window_enabled(owner, false);
-  std::thread(install_on_worker, owner, std::move(*reading.plan), std::move(*choice), addresses).detach();
+  std::thread(install_on_worker, owner, std::move(*reading.plan), std::move(*choice), addresses, java).detach();
 }
 
 }  // namespace brisklet

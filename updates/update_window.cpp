@@ -29,6 +29,7 @@ using Rows = std::vector<std::vector<std::string>>;
 struct UpdateWindow {
   Addresses addresses;
   std::string release_key_hex;  // the packages' signatures must hold under it
+  VersionJava java;             // for a loader installer's programs
   tk::WindowId window = 0;
   tk::ControlId list = 0, install = 0, sounds = 0;
   std::array<tk::ControlId, 5> modes{};
@@ -170,6 +171,13 @@ void install_selected_version(UpdateWindow& u) {
   if (!told.empty()) tell(u, told);
 }
 
+// The Java for a loader installer's programs, asked over the window; a copy
+// of what it needs, so that an install on a worker may hold it.
+std::function<std::string(const std::string&)> installer_java(const UpdateWindow& u) {
+  if (!u.java) return {};
+  return [java = u.java, window = u.window](const std::string& version) { return java(window, version); };
+}
+
 // The update window takes no input while the batch runs over it, as the
 // launch does with the main window.
 void install_loader_from_form(UpdateWindow& u) {
@@ -180,6 +188,7 @@ void install_loader_from_form(UpdateWindow& u) {
     BatchDownload(u.window, files, BatchKind::library, u.addresses);
     tk::set_window_enabled(u.window, true);
   };
+  prompts.java = installer_java(u);
   const std::string told = install_from_loader_form(*u.loader_form, prompts);
   if (!told.empty()) tell(u, told);
 }
@@ -195,17 +204,19 @@ void on_click(const Shared& u, tk::ControlId control) {
     return;
   }
   if (control == u->sounds) return RefreshSoundFiles(u->window, u->addresses);
-  if (control == u->pack_import) return import_pack(u->window, u->addresses);
+  if (control == u->pack_import) return import_pack(u->window, u->addresses, installer_java(*u));
   for (size_t i = 0; i < u->modes.size(); ++i)
     if (control == u->modes[i]) start_load(u, Mode(i));
 }
 
 }  // namespace
 
-void open_update_window(tk::WindowId owner, const Addresses& addresses, const std::string& release_key_hex) {
+void open_update_window(tk::WindowId owner, const Addresses& addresses, const std::string& release_key_hex,
+                        const VersionJava& java) {
   auto u = std::make_shared<UpdateWindow>();
   u->addresses = addresses;
   u->release_key_hex = release_key_hex;
+  u->java = java;
   build(*u, owner);
   // Its loads end as the list's do: every choice takes clicks again.
   u->loader_form = add_loader_form(u->window, list_area, addresses, u->install, [weak = std::weak_ptr(u)] {
