@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/path_text.h"
 #include "base/settings_store.h"
 #include "base/name_safety.h"
 #include "base/installed_versions.h"
@@ -94,7 +95,8 @@ bool launch_selected_version(const Addresses& addresses, const LaunchPrompts& pr
   }
 
   std::error_code ec;
-  if (in.java_path.empty() || !std::filesystem::is_regular_file(in.java_path, ec)) return java_is_wrong(prompts);
+  if (in.java_path.empty() || !std::filesystem::is_regular_file(path_from_utf8(in.java_path), ec))
+    return java_is_wrong(prompts);
 
   const VersionEntry version = version_entry(in.version_name);
   in.own_game_dir = version.has_own_game_dir;

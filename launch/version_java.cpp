@@ -5,6 +5,7 @@
 #include "base/settings_store.h"
 #include "launch/java_runtime.h"
 #include "launch/java_version.h"
+#include "launch/runtime_system.h"
 #include "launch/version_profile.h"
 #include "platform/system_name.h"
 
@@ -41,7 +42,7 @@ bool java_fits(const Json& profile, std::string& java_path, const Addresses& add
     return true;
   }
   const std::optional<JavaOffer> offer = java_for(required);
-  if (!offer && !component.empty() && !runtime_platform().empty())
+  if (!offer && !component.empty() && !this_runtime_system().list_key.empty())
     return java_downloaded(required, found, component, java_path, addresses, prompts);
   const std::string text = java_too_old_text(required, found, offer);
   if (!offer) {

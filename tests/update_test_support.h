@@ -5,14 +5,13 @@
 #include <minizip/zip.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/system_name.h"
 #include "test_support.h"
 
 namespace brisklet::test {
@@ -39,10 +38,13 @@ class SigningKey {
 
   // The private key as a PEM file, as the openssl program writes it.
   bool write_pem(const std::filesystem::path& file) const {
-    FILE* out = std::fopen(file.c_str(), "w");
-    if (!out) return false;
-    const bool written = PEM_write_PrivateKey(out, key_, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    return std::fclose(out) == 0 && written;
+    BIO* text = BIO_new(BIO_s_mem());
+    const bool made = text && PEM_write_bio_PrivateKey(text, key_, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    char* bytes = nullptr;
+    const long length = made ? BIO_get_mem_data(text, &bytes) : 0;
+    if (made) write_bytes(file, std::string(bytes, size_t(length)));
+    BIO_free(text);
+    return made && std::filesystem::file_size(file) == size_t(length);
   }
 
   std::string sign(const std::string& message) const {
@@ -80,11 +82,7 @@ inline std::string zip_bytes(const ZipMembers& members) {
 }
 
 // The machine as `uname -m` names it.
-inline std::string machine_name() {
-  utsname names{};
-  uname(&names);
-  return names.machine;
-}
+inline std::string machine_name() { return system_name().machine; }
 
 inline std::string sha256_of(const std::string& bytes) {
   unsigned char digest[32];
@@ -92,9 +90,16 @@ inline std::string sha256_of(const std::string& bytes) {
   return hex_of(digest, sizeof digest);
 }
 
-// The statement a release publishes beside its archive.
-inline std::string update_statement(const std::string& version, const std::string& machine,
-                                    const std::string& sha256) {
+// The statement a release publishes beside its archive, by default for this system.
+inline std::string update_statement(const std::string& version, const std::string& machine, const std::string& sha256,
+                                    const std::string& os = game_os_name()) {
+  return "format=brisklet-update-2\nversion=" + version + "\nos=" + os + "\nmachine=" + machine + "\nsha256=" +
+         sha256 + "\n";
+}
+
+// The first form of the statement, without the os line, as it was issued for Linux builds.
+inline std::string linux_only_statement(const std::string& version, const std::string& machine,
+                                        const std::string& sha256) {
   return "format=brisklet-update-1\nversion=" + version + "\nmachine=" + machine + "\nsha256=" + sha256 + "\n";
 }
 

@@ -5,6 +5,7 @@
 
 #include "archive/archive.h"
 #include "base/name_safety.h"
+#include "base/path_text.h"
 #include "downloads/maven_path.h"
 
 namespace brisklet {
@@ -30,18 +31,18 @@ std::string client_value(const nlohmann::ordered_json& entry) {
 std::optional<Path> library_of(const std::string& coordinate) {
   const std::string path = maven_path(coordinate);
   if (!is_portable_path(path)) return std::nullopt;
-  return libraries_dir() / fs::path(path);
+  return libraries_dir() / path_from_utf8(path);
 }
 
 std::optional<InstallerData> client_data(const nlohmann::ordered_json& data, const Path& installer, const Path& staging,
                                          const std::string& game_version, std::string& refused) {
   InstallerData values = {
       {"SIDE", "client"},
-      {"MINECRAFT_JAR", version_jar(game_version).string()},
+      {"MINECRAFT_JAR", utf8_of_path(version_jar(game_version))},
       {"MINECRAFT_VERSION", game_version},
-      {"ROOT", game_dir().string()},
-      {"INSTALLER", installer.string()},
-      {"LIBRARY_DIR", libraries_dir().string()},
+      {"ROOT", utf8_of_path(game_dir())},
+      {"INSTALLER", utf8_of_path(installer)},
+      {"LIBRARY_DIR", utf8_of_path(libraries_dir())},
   };
   if (!data.is_object() && !data.is_null()) {
     refused = "data";
@@ -68,7 +69,7 @@ std::optional<InstallerData> client_data(const nlohmann::ordered_json& data, con
         return std::nullopt;
       }
       entries.insert(entry);
-      resolved = (extracted / fs::path(entry)).string();
+      resolved = utf8_of_path(extracted / path_from_utf8(entry));
     }
     values[item.key()] = resolved;
   }
@@ -78,7 +79,7 @@ std::optional<InstallerData> client_data(const nlohmann::ordered_json& data, con
   const UnpackResult unpacked =
       UnpackArchive(extracted, installer, [&](const std::string& name) { return entries.contains(name) ? name : ""; });
   for (const std::string& entry : entries) {
-    if (!unpacked.read_whole || !fs::is_regular_file(extracted / fs::path(entry), ec)) {
+    if (!unpacked.read_whole || !fs::is_regular_file(extracted / path_from_utf8(entry), ec)) {
       refused = "/" + entry;
       return std::nullopt;
     }

@@ -12,6 +12,7 @@
 #include "base/json_doc.h"
 #include "base/json_members.h"
 #include "base/name_safety.h"
+#include "base/path_text.h"
 #include "downloads/maven_path.h"
 #include "downloads/sha1_digest.h"
 #include "downloads/url_parts.h"
@@ -50,7 +51,7 @@ std::optional<Json> json_entry(const Path& installer, const std::string& entry) 
 
 bool fetch_installer(const std::string& url, const Path& target, const Addresses& addresses,
                      const LoaderInstallPrompts& prompts) {
-  BatchItem installer{target.filename().string(), url, target, {}};
+  BatchItem installer{utf8_of_path(target.filename()), url, target, {}};
   if (std::string sha1 = repository_sha1(url, addresses); !sha1.empty()) installer.sha1s.push_back(sha1);
   return fetch_missing({installer}, addresses, prompts);
 }
@@ -71,7 +72,7 @@ bool add_libraries(const Json& libraries, const std::set<std::string>& entries, 
     std::string path = text_member(artifact, "path");
     if (path.empty()) path = maven_path(text_member(library, "name"));
     if (!is_portable_path(path)) return false;
-    BatchItem file{"libraries/" + path, text_member(artifact, "url"), libraries_dir() / fs::path(path), {}};
+    BatchItem file{"libraries/" + path, text_member(artifact, "url"), libraries_dir() / path_from_utf8(path), {}};
     if (const std::string sha1 = ascii_lower(text_member(artifact, "sha1")); is_sha1_hex(sha1))
       file.sha1s.push_back(sha1);
     file.size = size_member(artifact);
@@ -129,7 +130,7 @@ std::string install_old_form(const InstallStep& s, const Json& profile, const Pa
     return told;
   std::error_code ec;
   fs::create_directories(universal->parent_path(), ec);
-  const std::string file = universal->filename().string();
+  const std::string file = utf8_of_path(universal->filename());
   const UnpackResult unpacked = UnpackArchive(universal->parent_path(), installer, [&](const std::string& name) {
     return name == entry ? file : std::string();
   });

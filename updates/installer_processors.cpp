@@ -9,6 +9,7 @@
 #include "archive/archive_entries.h"
 #include "base/ascii_case.h"
 #include "base/event_pump.h"
+#include "base/path_text.h"
 #include "downloads/sha1_digest.h"
 #include "platform/program_run.h"
 #include "platform/system_name.h"
@@ -66,7 +67,7 @@ std::optional<Processor> read_processor(const Json& processor, const InstallerDa
     const std::optional<Path> library =
         coordinate.is_string() ? library_of(coordinate.get<std::string>()) : std::nullopt;
     if (!library) return std::nullopt;
-    p.class_path.push_back(library->string());
+    p.class_path.push_back(utf8_of_path(*library));
   }
   const Json outputs = processor.value("outputs", Json::object());
   if (!outputs.is_object()) return std::nullopt;
@@ -75,7 +76,7 @@ std::optional<Processor> read_processor(const Json& processor, const InstallerDa
     const std::optional<std::string> sha1 =
         output.value().is_string() ? substituted(output.value().get<std::string>(), data) : std::nullopt;
     if (!file || !sha1 || !below_libraries(*file) || !is_sha1_hex(*sha1)) return std::nullopt;
-    p.outputs.emplace_back(Path(*file), ascii_lower(*sha1));
+    p.outputs.emplace_back(path_from_utf8(*file), ascii_lower(*sha1));
   }
   return p;
 }
@@ -128,19 +129,19 @@ std::string run_processors(const Json& processors, const InstallerData& data, co
     if (!p) return named + "无法读取";
     if (!p->outputs.empty() && outputs_in_place(*p)) continue;
     const std::string main = main_class(p->jar);
-    if (main.empty()) return named + "的程序" + p->jar.filename().string() + "无法读取";
+    if (main.empty()) return named + "的程序" + utf8_of_path(p->jar.filename()) + "无法读取";
     if (java.empty() && (java = run.java()).empty()) return "没有可用的Java,无法运行" + run.label + "的安装程序";
-    std::string class_path = p->jar.string();
+    std::string class_path = utf8_of_path(p->jar);
     for (const std::string& library : p->class_path) class_path += class_path_separator() + library;
     std::vector<std::string> command = {java, "-cp", class_path, main};
     command.insert(command.end(), p->args.begin(), p->args.end());
     const int code = run_waiting(command, run);
-    if (code != 0) return named + "(" + main + ")失败,退出码" + std::to_string(code) + ",详见" + run.log.string();
+    if (code != 0) return named + "(" + main + ")失败,退出码" + std::to_string(code) + ",详见" + utf8_of_path(run.log);
     for (const auto& [file, sha1] : p->outputs) {
       std::error_code ec;
       if (fs::is_regular_file(file, ec) && sha1_file_hex(file) == sha1) continue;
       fs::remove(file, ec);
-      return named + "(" + main + ")的输出" + file.filename().string() + "校验失败,详见" + run.log.string();
+      return named + "(" + main + ")的输出" + utf8_of_path(file.filename()) + "校验失败,详见" + utf8_of_path(run.log);
     }
   }
   return "";

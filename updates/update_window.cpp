@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "downloads/batch_window.h"
 #include "downloads/download_window.h"
@@ -85,12 +86,15 @@ void load_catalogue(Shared u, Catalogue catalogue) {
   std::vector<ServerRecord> records = parse_server_list(HttpFetchBytes(catalogue_url(u->addresses, catalogue)));
   Rows rows;
   rows.reserve(records.size());
-  for (const ServerRecord& r : records) rows.push_back({field(r, 1), field(r, 2), field(r, 3)});
+  for (const ServerRecord& r : records) rows.push_back(leading_fields(r, 3));
+  std::vector<ServerRecord> previous;
   {
     std::lock_guard guard(u->lock);
-    u->catalogue = std::move(records);
+    previous = std::exchange(u->catalogue, std::move(records));
   }
   tk::add_rows(u->list, std::move(rows));
+  // Freed while the window draws the new rows, not before.
+  previous.clear();
   set_modes_enabled(*u, true);
 }
 
