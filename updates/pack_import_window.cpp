@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include "base/path_text.h"
 #include "downloads/batch_window.h"
 #include "downloads/download_window.h"
 #include "updates/pack_loader.h"
@@ -98,7 +99,7 @@ void import_pack(tk::WindowId owner, const Addresses& addresses,
                  const std::function<std::string(const std::string& game_version)>& java) {
   const std::string chosen = tk::open_file_dialog(owner, "选择整合包文件", "Modrinth整合包|*.mrpack");
   if (chosen.empty()) return;
-  PackReading reading = read_pack(Path(chosen));
+  PackReading reading = read_pack(path_from_utf8(chosen));
   if (!reading.plan) return tell(owner, reading.refusal);
   std::optional<PackChoice> choice = ask_choice(owner, reading.plan->index);
   if (!choice) return;
