@@ -5,7 +5,7 @@
 #include "accounts/account_request.h"
 #include "base/ascii_case.h"
 #include "base/json_doc.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "base/settings_store.h"
 #include "downloads/http_fetch.h"
 #include "downloads/sha1_digest.h"

@@ -1,6 +1,6 @@
 #include "base/dir_layout.h"
 
-#include "base/path_text.h"
+#include "platform/path_text.h"
 
 namespace brisklet {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/event_pump.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "platform/file_io.h"
 
 namespace brisklet {

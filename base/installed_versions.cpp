@@ -5,7 +5,7 @@
 
 #include "base/ascii_case.h"
 #include "base/dir_layout.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 
 namespace brisklet {
 namespace {

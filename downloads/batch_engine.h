@@ -39,6 +39,10 @@ struct BatchItem {
   // fails; "" for none.
   std::string fallback_url = {};
   std::string sha512 = {};  // the digest the file must also have (lower-case hex); empty: not checked
+  // Called on the engine's thread once the file and its copies are in place,
+  // so that what comes next for it can start while others are on their way;
+  // it hands longer work to another thread. Empty: nothing to call.
+  std::function<void()> placed = {};
 };
 
 // Per file. The transfers share the line, so the speed floor is a quarter of

@@ -1,11 +1,13 @@
 #include "launch/java_runtime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 
-#include "archive/lzma_unpack.h"
+#include "archive/lzma_unpackers.h"
 #include "base/download_source.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/sourced_document.h"
 #include "downloads/sha1_digest.h"
 #include "launch/runtime_manifest.h"
@@ -50,17 +52,28 @@ bool in_place(const RuntimeEntry& entry, const Path& file) {
 }
 
 // The files not yet in place, as the batch takes them below .minecraft/runtime:
-// the lzma form into the component's staging folder, a raw file straight to
-// its place.
-std::vector<BatchItem> missing_runtime_files(const std::string& component, const RuntimeManifest& manifest) {
+// the lzma form into the component's staging folder, handed to `unpack` as
+// soon as it lands, a raw file straight to its place. The largest come
+// first, so that the longest unpacking starts soonest and the others fit in
+// beside it.
+std::vector<BatchItem> missing_runtime_files(const std::string& component, const RuntimeManifest& manifest,
+                                             const HandLzmaFile& unpack) {
+  std::vector<const RuntimeEntry*> missing;
+  for (const RuntimeEntry& entry : manifest.entries)
+    if (entry.kind == RuntimeEntryKind::file && !in_place(entry, place_of(runtime_dir(component), entry.path)))
+      missing.push_back(&entry);
+  std::stable_sort(missing.begin(), missing.end(),
+                   [](const RuntimeEntry* a, const RuntimeEntry* b) { return a->raw.size > b->raw.size; });
   std::vector<BatchItem> files;
-  for (const RuntimeEntry& entry : manifest.entries) {
-    if (entry.kind != RuntimeEntryKind::file || in_place(entry, place_of(runtime_dir(component), entry.path)))
-      continue;
-    const RuntimeDownload& download = entry.lzma ? *entry.lzma : entry.raw;
-    const std::string name = component + (entry.lzma ? ".lzma/" : "/") + entry.path;
+  for (const RuntimeEntry* entry : missing) {
+    const RuntimeDownload& download = entry->lzma ? *entry->lzma : entry->raw;
+    const std::string name = component + (entry->lzma ? ".lzma/" : "/") + entry->path;
     const Path target = runtimes_dir() / path_from_utf8(name);
-    files.push_back({name, download.url, target, {download.sha1}, download.size > 0 ? download.size : -1});
+    const int64_t size = download.size > 0 ? download.size : -1;
+    BatchItem& item = files.emplace_back(BatchItem{name, download.url, target, {download.sha1}, size});
+    if (entry->lzma)
+      item.placed = [unpack, file = LzmaFile{item.target, place_of(runtime_dir(component), entry->path),
+                                             {entry->raw.sha1, entry->raw.size}, mode_of(*entry)}] { unpack(file); };
   }
   return files;
 }
@@ -78,17 +91,12 @@ bool make_folders(const Path& folder, const RuntimeManifest& manifest) {
 }
 
 // A file in its place with its mode, counted only once its bytes were checked
-// against the manifest: an lzma form unpacked and checked, else whatever sits
+// against the manifest: its lzma form unpacked and checked, else whatever sits
 // there checked again, since a failed download leaves an older file in place.
-bool place_file(const std::string& component, const RuntimeEntry& entry) {
-  const Path place = place_of(runtime_dir(component), entry.path);
-  const Path staged = place_of(runtime_lzma_dir(component), entry.path);
+bool place_file(const Path& folder, const RuntimeEntry& entry, const std::set<Path>& unpacked) {
+  const Path place = place_of(folder, entry.path);
+  if (!unpacked.count(place) && !in_place(entry, place)) return false;
   std::error_code ec;
-  if (entry.lzma && fs::exists(staged, ec)) {
-    if (!unpack_lzma_file(staged, place, {entry.raw.sha1, entry.raw.size}, mode_of(entry))) return false;
-  } else if (!in_place(entry, place)) {
-    return false;
-  }
   fs::permissions(place, fs::perms(mode_of(entry)), ec);
   return !ec;
 }
@@ -101,9 +109,11 @@ bool make_link(const Path& folder, const RuntimeEntry& entry) {
   return !ec;
 }
 
-bool finish_entries(const std::string& component, const RuntimeManifest& manifest, const RuntimeSystem& system) {
+bool finish_entries(const std::string& component, const RuntimeManifest& manifest, const RuntimeSystem& system,
+                    const std::vector<Path>& unpacked) {
+  const std::set<Path> landed(unpacked.begin(), unpacked.end());
   for (const RuntimeEntry& entry : manifest.entries)
-    if (entry.kind == RuntimeEntryKind::file && !place_file(component, entry)) return false;
+    if (entry.kind == RuntimeEntryKind::file && !place_file(runtime_dir(component), entry, landed)) return false;
   if (!system.makes_links) return true;
   for (const RuntimeEntry& entry : manifest.entries)
     if (entry.kind == RuntimeEntryKind::link && !make_link(runtime_dir(component), entry)) return false;
@@ -153,11 +163,15 @@ std::string install_runtime(const std::string& component, const Addresses& addre
   fs::remove_all(runtime_lzma_dir(component), ec);
   remove_links(runtime_dir(component));
   if (!make_folders(runtime_dir(component), manifest)) return "";
-  const std::vector<BatchItem> files = missing_runtime_files(component, manifest);
+  LzmaUnpackers unpackers;
+  const std::vector<BatchItem> files = missing_runtime_files(component, manifest, unpackers.hand());
   if (!files.empty()) prompts.fetch_files(files);
-  const bool complete = finish_entries(component, manifest, this_runtime_system());
+  const bool complete = finish_entries(component, manifest, this_runtime_system(), unpackers.finish());
   fs::remove_all(runtime_lzma_dir(component), ec);
-  if (!complete || !replace_file(runtime_marker(component), offer->version_name)) return "";
+  if (!complete) return "";
+  // The files the marker vouches for reach the disk before it does.
+  flush_file_system(runtime_dir(component));
+  if (!replace_file(runtime_marker(component), offer->version_name)) return "";
   return runtime_java(component);
 }
 

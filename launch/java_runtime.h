@@ -24,10 +24,11 @@ std::vector<std::string> downloaded_javas();
 // Installs the component's runtime for this machine: the list and the
 // manifest (its SHA-1 checked) from the chosen download source, each file on
 // the batch through `prompts.fetch_files` (the lzma form where offered,
-// checked on its decompressed bytes), the executable bits, the links (which
-// stay inside the folder), then the marker. Files already in place with the
-// right bytes are kept. The java executable, or "" when anything failed; the
-// marker is then absent.
+// unpacked while the others download and checked on its decompressed bytes),
+// the executable bits, the links (which stay inside the folder), then, with
+// the files on disk, the marker. Files already in place with the right bytes
+// are kept. The java executable, or "" when anything failed; the marker is
+// then absent.
 std::string install_runtime(const std::string& component, const Addresses& addresses, const LaunchPrompts& prompts);
 
 }  // namespace brisklet

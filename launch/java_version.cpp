@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "launch/java_runtime.h"
 #include "platform/file_io.h"
 #include "platform/java_detection.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "base/settings_store.h"
 #include "base/name_safety.h"
 #include "base/installed_versions.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/dir_layout.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "base/text_split.h"
 #include "platform/system_name.h"
 

@@ -2,7 +2,7 @@
 
 
 #include "base/dir_layout.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/sha1_digest.h"
 #include "launch/placeholder_fill.h"
 #include "platform/system_name.h"

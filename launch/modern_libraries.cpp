@@ -4,7 +4,7 @@
 
 #include "base/ascii_case.h"
 #include "base/name_safety.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/maven_path.h"
 #include "downloads/sha1_digest.h"
 #include "base/json_members.h"

@@ -6,7 +6,7 @@
 #include "base/dir_layout.h"
 #include "base/document_limit.h"
 #include "base/name_safety.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "platform/file_io.h"
 #include "platform/system_name.h"
 #include "base/json_doc.h"

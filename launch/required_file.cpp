@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "launch/verified_files.h"
 
 namespace brisklet {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "base/ascii_case.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/sha1_digest.h"
 #include "launch/digest_stamps.h"
 

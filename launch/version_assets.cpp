@@ -1,6 +1,6 @@
 #include "launch/version_assets.h"
 
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "platform/file_io.h"
 
 namespace brisklet {

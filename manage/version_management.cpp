@@ -7,7 +7,7 @@
 #include "base/dir_layout.h"
 #include "base/installed_versions.h"
 #include "base/name_safety.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "platform/file_io.h"
 #include "base/text_codec.h"
 

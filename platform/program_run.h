@@ -11,7 +11,7 @@ namespace brisklet {
 // Runs `argv[0]` (a path, not searched for) in `folder` and waits for it to
 // end, its output and error stream appended to `log`, its input empty. The
 // exit code; -1 when it could not be started (or the log not opened), -2
-// when a signal ended it.
+// when a signal ended it (Windows has none: there the code it was ended with).
 int run_program_logged(const std::vector<std::string>& argv, const Path& folder, const Path& log);
 
 }  // namespace brisklet

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "base/settings_store.h"
 
 namespace brisklet {

@@ -1,7 +1,7 @@
 #include "shell/main_window.h"
 
 #include "base/dir_layout.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "platform/file_io.h"
 #include "platform/open_path.h"
 #include "base/settings_store.h"

@@ -122,6 +122,26 @@ TEST_F(BatchDownloadTest, AFileLandsOnlyWithItsDigestsAndSize) {
   }
 }
 
+// What comes next for a file may start as soon as it lands: the hook finds it
+// whole in its place with its copies, and is never called for a file that failed.
+TEST_F(BatchDownloadTest, AFileIsHandedOnOnlyOnceInPlaceWhole) {
+  std::vector<BatchItem> items = repo_items({"a/one.jar", "a/two.jar?status=500", "b/three.jar", "c/five.jar"});
+  items[2].copies = {{"b/copy.jar", root() / "b/copy.jar"}};
+  items[3].sha1s = {std::string(40, '0')};
+  std::vector<std::string> handed;  // written on the engine's thread, read once the batch is over
+  for (BatchItem& item : items)
+    item.placed = [&handed, name = item.name, target = item.target, copies = item.copies] {
+      bool whole = test::read_bytes(target) == content(name);
+      for (const auto& copy : copies) whole = whole && test::read_bytes(copy.second) == content(name);
+      handed.push_back(name + (whole ? " whole" : " not whole"));
+    };
+
+  EXPECT_EQ(run_batch(items).size(), 2u);
+
+  std::sort(handed.begin(), handed.end());
+  EXPECT_EQ(handed, (std::vector<std::string>{"a/one.jar whole", "b/three.jar whole"}));
+}
+
 // In mirror mode a library comes from the mirror's room for the library host,
 // and from the vendor only when the mirror lacks it.
 TEST_F(BatchDownloadTest, MirrorModeAsksTheMirrorFirstAndTheVendorForWhatItLacks) {

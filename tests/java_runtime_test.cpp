@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-
 #include "base/installed_versions.h"
 #include "base/settings_store.h"
 #include "downloads/batch_window.h"
 #include "base/json_members.h"
 #include "launch/launch.h"
+#include "lzma_form.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
 #include "toolkit/test_driver.h"
@@ -24,21 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* component = "java-runtime-test";
 constexpr const char* version_name = "99.0.1";
-
-// The bytes in the lzma form, as `xz --format=lzma` makes them.
-std::string lzma_form(const std::string& bytes, const fs::path& work) {
-  test::write_bytes(work / "plain", bytes);
-  const std::string command = "xz --format=lzma -c '" + (work / "plain").string() + "'";
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  for (char buffer[4096]; pipe;) {
-    const size_t n = std::fread(buffer, 1, sizeof buffer, pipe);
-    if (n == 0) break;
-    out.append(buffer, n);
-  }
-  if (pipe) ::pclose(pipe);
-  return out;
-}
 
 unsigned mode_of(const fs::path& file) {
   struct stat st {};
@@ -65,7 +49,7 @@ class JavaRuntimeTest : public ::testing::Test {
   // A file entry of a manifest; `lzma` also offers the compressed form.
   Json file(const std::string& name, const std::string& bytes, bool executable, bool lzma) {
     Json downloads = {{"raw", serve(bytes, name)}};
-    if (lzma) downloads["lzma"] = serve(lzma_form(bytes, run_dir.path()), name + ".lzma");
+    if (lzma) downloads["lzma"] = serve(test::lzma_form(bytes, run_dir.path()), name + ".lzma");
     return {{"type", "file"}, {"executable", executable}, {"downloads", downloads}};
   }
 
@@ -86,6 +70,13 @@ class JavaRuntimeTest : public ::testing::Test {
     std::string text;
     for (int i = 0; i < 4000; ++i) text += "module " + std::to_string(i % 97) + "\n";
     return text;
+  }
+
+  // Serves `form` as lib/modules' lzma form, listed with its own digest and size.
+  void serve_lzma_form(Json& manifest, const std::string& form) {
+    served.add("data/objects/modules.lzma", form);
+    manifest["files"]["lib/modules"]["downloads"]["lzma"]["sha1"] = test::sha1_hex(form);
+    manifest["files"]["lib/modules"]["downloads"]["lzma"]["size"] = form.size();
   }
 
   // The manifest and the list that names it, where the vendor publishes them.
@@ -190,11 +181,12 @@ TEST_F(JavaRuntimeTest, WrongDigestsAreRefusedAndNothingIsMarkedDone) {
       {"raw file", [](JavaRuntimeTest& t, Json&) { t.served.add("data/objects/release", "JAVA_VERSION=\"6\"\n"); },
        "", "release"},
       {"lzma form unpacking to other bytes",
+       [](JavaRuntimeTest& t, Json& m) { t.serve_lzma_form(m, test::lzma_form("other modules", t.run_dir.path())); },
+       "", "lib/modules"},
+      {"lzma form cut short",  // the batch takes it as listed; its unpacking fails
        [](JavaRuntimeTest& t, Json& m) {
-         const std::string other = lzma_form("other modules", t.run_dir.path());
-         t.served.add("data/objects/modules.lzma", other);
-         m["files"]["lib/modules"]["downloads"]["lzma"]["sha1"] = test::sha1_hex(other);
-         m["files"]["lib/modules"]["downloads"]["lzma"]["size"] = other.size();
+         const std::string whole = test::lzma_form(modules_bytes(), t.run_dir.path());
+         t.serve_lzma_form(m, whole.substr(0, whole.size() / 2));
        },
        "", "lib/modules"},
       {"lzma form unpacking past the raw size",  // the right digest, but writing stops at the size
@@ -212,6 +204,7 @@ TEST_F(JavaRuntimeTest, WrongDigestsAreRefusedAndNothingIsMarkedDone) {
 
     EXPECT_FALSE(fs::exists(runtime_marker(component)));
     EXPECT_FALSE(fs::exists(runtime() / c.absent));
+    EXPECT_FALSE(fs::exists(runtime_lzma_dir(component)));
     EXPECT_EQ(runtime_java(component), "");
     EXPECT_TRUE(downloaded_javas().empty());
     fs::remove_all(runtimes_dir());

@@ -10,7 +10,7 @@
 
 #include "accounts/login.h"
 #include "base/document_limit.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "downloads/batch_window.h"

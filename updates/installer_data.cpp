@@ -5,7 +5,7 @@
 
 #include "archive/archive.h"
 #include "base/name_safety.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/maven_path.h"
 
 namespace brisklet {

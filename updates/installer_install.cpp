@@ -12,7 +12,7 @@
 #include "base/json_doc.h"
 #include "base/json_members.h"
 #include "base/name_safety.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/maven_path.h"
 #include "downloads/sha1_digest.h"
 #include "downloads/url_parts.h"

@@ -9,7 +9,7 @@
 #include "archive/archive_entries.h"
 #include "base/ascii_case.h"
 #include "base/event_pump.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/sha1_digest.h"
 #include "platform/program_run.h"
 #include "platform/system_name.h"

@@ -7,7 +7,7 @@
 #include "base/dir_layout.h"
 #include "base/json_doc.h"
 #include "base/name_safety.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/item_sources.h"
 #include "downloads/maven_path.h"
 #include "downloads/sha1_digest.h"

@@ -9,7 +9,7 @@
 #include "base/document_limit.h"
 #include "base/installed_versions.h"
 #include "base/name_safety.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "base/text_codec.h"
 #include "downloads/url_parts.h"
 #include "platform/file_io.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <thread>
 
-#include "base/path_text.h"
 #include "downloads/batch_window.h"
 #include "downloads/download_window.h"
+#include "platform/path_text.h"
 #include "updates/pack_loader.h"
 
 namespace brisklet {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "archive/archive.h"
-#include "base/path_text.h"
+#include "platform/path_text.h"
 #include "downloads/http_fetch.h"
 #include "platform/file_io.h"
 #include "updates/update_signature.h"

@@ -91,6 +91,10 @@ for _ in $(seq "$runs"); do
   mv "$work/manifest.all" "$work/manifest.json"
 done
 echo "runs: $runs each side, alternated; medians of wall and CPU (user + system) seconds"
+# span COLUMN FILE: the lowest and the highest figure of the column.
+span() { cut -d' ' -f"$1" "$2" | sort -n | awk 'NR == 1 {low = $1} {high = $1} END {printf "%.2f-%.2f", low, high}'; }
+echo "spread: launcher $(span 1 "$work/ours") s wall, $(span 2 "$work/ours") s CPU;" \
+  "aria2c and xz $(span 1 "$work/aria2c") s wall, $(span 2 "$work/aria2c") s CPU"
 ow=$(cut -d' ' -f1 "$work/ours" | median); oc=$(cut -d' ' -f2 "$work/ours" | median)
 aw=$(cut -d' ' -f1 "$work/aria2c" | median); ac=$(cut -d' ' -f2 "$work/aria2c" | median)
 awk -v ow="$ow" -v oc="$oc" -v aw="$aw" -v ac="$ac" 'BEGIN {
