@@ -12,6 +12,7 @@
 #include "base/settings_store.h"
 #include "downloads/transfer.h"
 #include "fixture_files.h"
+#include "game_start.h"
 #include "launch/launch.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
@@ -139,25 +140,8 @@ class LoaderInstallTest : public ::testing::Test {
     return install_loader(kind, game, loader, name, addresses, prompts);
   }
 
-  // Starts `name` as the launch button does; what the game recorded, one
-  // "key=value" line each ("arg" once per argument), nothing when no game started.
   std::vector<std::string> start(const std::string& name) {
-    LaunchPrompts prompts;
-    prompts.selected_version = [name] { return name; };
-    prompts.warn = [this](const std::string& title, const std::string& text) { told.push_back(title + "/" + text); };
-    prompts.ask = [](const std::string&, const std::string&) { return false; };
-    prompts.fetch_files = [](const std::vector<BatchItem>& files) { run_batch(files); };
-    prompts.open_settings = [] {};
-    const fs::path output = run_dir.path() / "game-output.txt";
-    if (!launch_selected_version(addresses, prompts)) return {};
-    for (int i = 0; i < 3000 && !fs::exists(output); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::vector<std::string> lines;
-    std::istringstream recorded(test::read_bytes(output));
-    for (std::string line; std::getline(recorded, line);)
-      if (line.starts_with("kind=") || line.starts_with("classpath=") || line.starts_with("arg="))
-        lines.push_back(line);
-    fs::remove(output);
-    return lines;
+    return test::start_version(name, addresses, run_dir.path(), told);
   }
 
   // How often each path was asked for, exactly.

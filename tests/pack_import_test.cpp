@@ -6,10 +6,15 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "base/document_limit.h"
 #include "base/installed_versions.h"
+#include "base/settings_store.h"
+#include "downloads/transfer.h"
 #include "fixture_files.h"
+#include "game_start.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
+#include "updates/pack_loader.h"
 #include "zip_support.h"
 
 using namespace brisklet;
@@ -69,6 +74,14 @@ class PackImportTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The loader the pack needs from the loader install itself, on this server.
+  void use_the_loader_install() {
+    loader_prompts.fetch_file = [](const DownloadRequest& request) { TransferToFile(request.url, request.target); };
+    loader_prompts.fetch_files = prompts.fetch_files;
+    prompts.install_loader = [this](const LoaderRequest& request) {
+      return install_pack_loader(request, addresses, loader_prompts);
+    };
+  }
   bool requested(const std::string& file) const {
     const auto all = served.server.requests();
     return std::any_of(all.begin(), all.end(), [&](const auto& r) { return r.target.ends_with("/" + file); });
@@ -79,6 +92,7 @@ class PackImportTest : public ::testing::Test {
   Addresses addresses;
   Json index;
   PackPrompts prompts;
+  LoaderInstallPrompts loader_prompts;
   std::vector<LoaderRequest> requests;
 };
 
@@ -149,6 +163,16 @@ TEST_F(PackImportTest, TheNameMustBeAFreeFolderNameAndAFailedLoaderLeavesNoVersi
   EXPECT_EQ(install_pack(*reading.plan, {}, "a/b", addresses, prompts), "版本名称“a/b”不能用作文件夹名");
   EXPECT_EQ(install_pack(*reading.plan, {}, "..", addresses, prompts), "版本名称“..”不能用作文件夹名");
   EXPECT_TRUE(served.server.requests().empty());
+  // The box asks more: the versions the pack installs beneath it would take the name first.
+  const std::pair<const char*, std::string> names[] = {
+      {"Test Pack", ""},
+      {"Taken", "已有名为“Taken”的版本"},
+      {"a:b", "版本名称“a:b”不能用作文件夹名"},
+      {"1.20.1", "版本名称“1.20.1”是整合包所需的版本,请换一个名称"},
+      {"fabric-loader-0.15.11-1.20.1", "版本名称“fabric-loader-0.15.11-1.20.1”是整合包所需的版本,请换一个名称"},
+  };
+  for (const auto& [name, problem] : names)
+    EXPECT_EQ(pack_version_name_problem(reading.plan->index, name), problem) << name;
 
   prompts.install_loader = [](const LoaderRequest&) { return LoaderInstalled{"", "模组加载器下载失败"}; };
   EXPECT_EQ(install_pack(*reading.plan, {}, "Test Pack", addresses, prompts), "模组加载器下载失败");
@@ -199,6 +223,10 @@ TEST_F(PackImportTest, HostilePacksAreRefusedAndLeaveNothing) {
        [](Json& i) { i["files"][3]["downloads"][0] = "https://files.example.net/textures.zip"; },
        {},
        "整合包的下载地址位于不允许的网站“files.example.net”,没有安装"},
+      {"a second address outside the allowed list",
+       [](Json& i) { i["files"][1]["downloads"][1] = "https://files.example.net/optional-mod.jar"; },
+       {},
+       "整合包的下载地址位于不允许的网站“files.example.net”,没有安装"},
       {"an allowed host's name inside another host's",
        [](Json& i) { i["files"][0]["downloads"][0] = "https://cdn.modrinth.com.example.net/x.jar"; },
        {},
@@ -243,6 +271,10 @@ TEST_F(PackImportTest, HostilePacksAreRefusedAndLeaveNothing) {
       {"formatVersion 2", [](Json& i) { i["formatVersion"] = 2; }, {}, "不支持此整合包的格式版本,没有安装"},
       {"another game", [](Json& i) { i["game"] = "minetest"; }, {}, "这不是Minecraft的整合包,没有安装"},
       {"no index", [](Json& i) { i = nullptr; }, {}, "无法读取整合包的清单,没有安装"},
+      {"an index beyond the size of any document",
+       [](Json& i) { i["summary"] = std::string(size_t(max_document_bytes), ' '); },
+       {},
+       "整合包中没有可读的modrinth.index.json,没有安装"},
   };
   for (const Case& c : cases) {
     index = Json::parse(test::fixture_bytes("mrpack/modrinth.index.json"));
@@ -257,6 +289,117 @@ TEST_F(PackImportTest, HostilePacksAreRefusedAndLeaveNothing) {
   }
   // What the format does not allow was refused before anything was fetched.
   for (const auto& r : served.server.requests()) EXPECT_TRUE(r.target.starts_with("/packfiles/")) << r.target;
+}
+
+// A file whose first address fails comes from its next one.
+TEST_F(PackImportTest, AFileComesFromItsNextAddressWhenTheFirstFails) {
+  const std::string second = "github.com/example/required-mod/releases/download/1.0.0/required-mod.jar";
+  served.add("packfiles/" + second, test::fixture_bytes("mrpack/files/required-mod.jar"));
+  index["files"][0]["downloads"] = {"https://cdn.modrinth.com/data/gone/required-mod.jar", "https://" + second};
+  make_pack();
+  const PackReading reading = read_pack(pack());
+  ASSERT_TRUE(reading.plan) << reading.refusal;
+  EXPECT_EQ(install_pack(*reading.plan, {}, "Test Pack", addresses, prompts), "");
+  EXPECT_TRUE(requested("gone/required-mod.jar"));
+  EXPECT_EQ(test::read_bytes(version_dir("Test Pack") / "mods/required-mod.jar"),
+            test::fixture_bytes("mrpack/files/required-mod.jar"));
+}
+
+// A file that is no whole archive holding an index is refused as it is read.
+TEST_F(PackImportTest, AFileThatIsNoWholePackIsRefused) {
+  make_pack();
+  const std::string whole = test::read_bytes(pack());
+  const std::pair<const char*, std::function<void()>> files[] = {
+      {"not an archive", [&] { test::write_bytes(pack(), index.dump()); }},
+      {"cut in half", [&] { test::write_bytes(pack(), whole.substr(0, whole.size() / 2)); }},
+      {"an archive without the index", [&] { test::make_zip(pack(), overrides()); }},
+      {"empty", [&] { test::write_bytes(pack(), ""); }},
+  };
+  for (const auto& [what, make] : files) {
+    make();
+    const PackReading reading = read_pack(pack());
+    EXPECT_FALSE(reading.plan) << what;
+    EXPECT_EQ(reading.refusal, "整合包中没有可读的modrinth.index.json,没有安装") << what;
+  }
+}
+
+// The whole way: the pack over the loader the update window's loader mode
+// installs (the game version in place), then started as the launch button
+// does, in its own folder as its game directory, where its files lie. A
+// second pack on the same loader takes the loader version as it is.
+TEST_F(PackImportTest, APackOverTheRealLoaderInstallStartsInItsOwnGameDirectory) {
+  std::string profile = test::fixture_bytes("loaders/fabric-profile.json");
+  for (size_t at; (at = profile.find(builtin::fabric_maven)) != std::string::npos;)
+    profile.replace(at, std::string(builtin::fabric_maven).size(), addresses.fabric_maven);
+  served.add("fabric-meta/v2/versions/loader/1.20.1/0.15.11/profile/json", profile);
+  const char* libraries[] = {"org/ow2/asm/asm/9.6/asm-9.6.jar",
+                             "net/fabricmc/intermediary/1.20.1/intermediary-1.20.1.jar",
+                             "net/fabricmc/fabric-loader/0.15.11/fabric-loader-0.15.11.jar"};
+  served.add(std::string("fabric-maven/") + libraries[0], "asm 9.6 stand-in");
+  for (const char* library : {libraries[1], libraries[2]}) served.add(std::string("fabric-maven/") + library, library);
+  const Json game = {
+      {"id", "1.20.1"},
+      {"type", "release"},
+      {"mainClass", "net.minecraft.client.main.Main"},
+      {"arguments",
+       {{"game",
+         {"--username", "${auth_player_name}", "--version", "${version_name}", "--gameDir", "${game_directory}"}},
+        {"jvm", {"-cp", "${classpath}"}}}},
+      {"libraries", Json::array()}};
+  test::write_bytes(version_manifest("1.20.1"), game.dump());
+  test::write_bytes(version_jar("1.20.1"), test::read_bytes(TEST_GAME_JAR));
+  test::prepare_launch();
+  settings::write(settings::first_run, "假");
+  use_the_loader_install();
+  make_pack();
+  const PackReading reading = read_pack(pack());
+  ASSERT_TRUE(reading.plan) << reading.refusal;
+  ASSERT_EQ(install_pack(*reading.plan, {}, "Test Pack", addresses, prompts), "");
+  ASSERT_EQ(install_pack(*reading.plan, {}, "Second", addresses, prompts), "");
+  EXPECT_EQ(list_installed_versions(),
+            (std::vector<std::string>{"1.20.1", loader_version_name, "Second", "Test Pack"}));
+  int profiles_asked = 0;
+  for (const auto& r : served.server.requests()) profiles_asked += r.target.ends_with("/profile/json");
+  EXPECT_EQ(profiles_asked, 1);
+
+  std::vector<std::string> told;
+  std::string classpath = "classpath=";
+  for (const char* library : libraries) classpath += (libraries_dir() / library).string() + ":";
+  classpath += version_jar("1.20.1").string();
+  EXPECT_EQ(test::start_version("Test Pack", addresses, run_dir.path(), told, {"kind", "cwd", "classpath", "arg"}),
+            (std::vector<std::string>{"kind=fabric", "cwd=" + run_dir.path().string(), classpath, "arg=--username",
+                                      "arg=Steve", "arg=--version", "arg=Test Pack", "arg=--gameDir",
+                                      "arg=.minecraft/versions/Test Pack"}));
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(run_dir.path() / ".minecraft/versions/Test Pack/mods/required-mod.jar"));
+}
+
+// The pack's Forge and NeoForge go to the loader install's installers (none
+// is served here): the install fails, leaves no version and says the pack
+// was not installed.
+TEST_F(PackImportTest, APackWhoseLoaderDoesNotInstallLeavesNoVersion) {
+  use_the_loader_install();
+  struct Case {
+    const char *loader, *version;
+    std::string installer;
+  };
+  const Case cases[] = {
+      {"forge", "47.2.0", "/forge-maven/net/minecraftforge/forge/1.20.1-47.2.0/forge-1.20.1-47.2.0-installer.jar"},
+      {"neoforge", "20.4.80", "/neoforge-maven/net/neoforged/neoforge/20.4.80/neoforge-20.4.80-installer.jar"},
+  };
+  for (const Case& c : cases) {
+    index["dependencies"] = {{"minecraft", "1.20.1"}, {c.loader, c.version}};
+    make_pack();
+    const PackReading reading = read_pack(pack());
+    ASSERT_TRUE(reading.plan) << reading.refusal;
+    EXPECT_TRUE(install_pack(*reading.plan, {}, "Test Pack", addresses, prompts).ends_with(",整合包没有安装"))
+        << c.loader;
+    const auto asked = served.server.requests();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const auto& r) { return r.target == c.installer; }))
+        << c.loader;
+    EXPECT_FALSE(std::filesystem::exists(version_dir("Test Pack"))) << c.loader;
+    EXPECT_FALSE(std::filesystem::exists(pack_staging_dir("Test Pack"))) << c.loader;
+  }
 }
 
 TEST(PackAddresses, OnlyHttpsOnTheFormatsHosts) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "base/installed_versions.h"
 #include "base/text_codec.h"
 #include "fixture_files.h"
 #include "net_test_support.h"
@@ -56,6 +57,12 @@ class UpdateWindowTest : public ::testing::Test {
       gate.wait();
       r.set_content(utf8_to_gb18030("1.8|OptiFine版|光影@"), "text/plain");
     });
+    // A pack file held back, so that a test sees the import under way.
+    served.server.get("/packfiles/cdn.modrinth.com/data/P7dR8mSH/versions/2.0.0/optional-mod.jar",
+                      [this](const httplib::Request&, httplib::Response& r) {
+                        gate.wait();
+                        r.set_content(test::fixture_bytes("mrpack/files/optional-mod.jar"), "application/java-archive");
+                      });
     // The loader list's path is also the folder of its profiles: no plain file.
     served.server.get("/fabric-meta/v2/versions/loader/1.20.1", [](const httplib::Request&, httplib::Response& r) {
       r.set_content(test::fixture_bytes("loaders/fabric-loader-versions.json"), "application/json");
@@ -121,6 +128,42 @@ class UpdateWindowTest : public ::testing::Test {
     const int before = requests_for(catalogue_path(mode));
     tk::driver::click(u.modes.at(mode));
     wait_for_load(u, mode, before);
+  }
+
+  // Fabric 0.15.11's profile and libraries for 1.20.1, which is installed.
+  void serve_fabric_over_installed_game() {
+    std::string profile = test::fixture_bytes("loaders/fabric-profile.json");
+    for (size_t at; (at = profile.find(builtin::fabric_maven)) != std::string::npos;)
+      profile.replace(at, std::string(builtin::fabric_maven).size(), addresses.fabric_maven);
+    served.add("fabric-meta/v2/versions/loader/1.20.1/0.15.11/profile/json", profile);
+    served.add("fabric-maven/org/ow2/asm/asm/9.6/asm-9.6.jar", "asm 9.6 stand-in");
+    served.add("fabric-maven/net/fabricmc/intermediary/1.20.1/intermediary-1.20.1.jar", "intermediary");
+    served.add("fabric-maven/net/fabricmc/fabric-loader/0.15.11/fabric-loader-0.15.11.jar", "fabric");
+    test::write_bytes(version_manifest("1.20.1"), R"({"id": "1.20.1", "mainClass": "M"})");
+  }
+
+  // The pack of tests/fixtures/mrpack with `change` made to its index, its
+  // files served at their hosts' stand-ins (the optional mod's by the gated
+  // handler); the required mod only at its second address.
+  Path make_pack(const std::function<void(nlohmann::json&)>& change = {}) {
+    const std::pair<const char*, const char*> files[] = {
+        {"github.com/example/required-mod/releases/download/1.0.0/required-mod.jar", "required-mod.jar"},
+        {"raw.githubusercontent.com/example/textures/main/textures.zip", "textures.zip"},
+        {"gitlab.com/example/shader/-/raw/main/optional-shader.zip", "optional-shader.zip"},
+    };
+    for (const auto& [at, file] : files)
+      served.add(std::string("packfiles/") + at, test::fixture_bytes(std::string("mrpack/files/") + file));
+    nlohmann::json index = nlohmann::json::parse(test::fixture_bytes("mrpack/modrinth.index.json"));
+    index["files"][0]["downloads"] = {
+        "https://cdn.modrinth.com/data/gone/required-mod.jar",
+        "https://github.com/example/required-mod/releases/download/1.0.0/required-mod.jar"};
+    if (change) change(index);
+    const Path pack = run_dir.path() / "Test Pack.mrpack";
+    test::make_zip(pack, {{"modrinth.index.json", index.dump()},
+                          {"overrides/config/mod.cfg", "from overrides"},
+                          {"overrides/options.txt", "from overrides"},
+                          {"client-overrides/options.txt", "from client-overrides"}});
+    return pack;
   }
 
   int requests_for(const std::string& path) const {
@@ -337,14 +380,7 @@ TEST_F(UpdateWindowTest, TheSoundFileButtonFetchesTheSoundIndexOverTheWindow) {
 TEST_F(UpdateWindowTest, TheLoaderModeInstallsTheChosenVersionsUnderTheNameTyped) {
   served.add("fabric-meta/v2/versions/game", test::fixture_bytes("loaders/fabric-game-versions.json"));
   served.add("quilt-meta/v3/versions/game", test::fixture_bytes("loaders/quilt-game-versions.json"));
-  std::string profile = test::fixture_bytes("loaders/fabric-profile.json");
-  for (size_t at; (at = profile.find(builtin::fabric_maven)) != std::string::npos;)
-    profile.replace(at, std::string(builtin::fabric_maven).size(), addresses.fabric_maven);
-  served.add("fabric-meta/v2/versions/loader/1.20.1/0.15.11/profile/json", profile);
-  served.add("fabric-maven/org/ow2/asm/asm/9.6/asm-9.6.jar", "asm 9.6 stand-in");
-  served.add("fabric-maven/net/fabricmc/intermediary/1.20.1/intermediary-1.20.1.jar", "intermediary");
-  served.add("fabric-maven/net/fabricmc/fabric-loader/0.15.11/fabric-loader-0.15.11.jar", "fabric");
-  test::write_bytes(version_manifest("1.20.1"), R"({"id": "1.20.1", "mainClass": "M"})");
+  serve_fabric_over_installed_game();
   tk::driver::script_message_boxes({});
   play([&](const UpdateWindow& u) {
     load(u, "Forge");
@@ -450,4 +486,101 @@ TEST_F(UpdateWindowTest, TheLoaderModeInstallsForgeFromItsInstaller) {
   EXPECT_EQ(javas_asked, std::vector<std::string>{"1.20.1"});
   EXPECT_EQ(test::read_bytes(libraries_dir() / made), "made");
   EXPECT_TRUE(fs::is_regular_file(version_manifest("1.20.1-forge-47.2.0")));
+}
+
+namespace {
+
+std::vector<std::string> message_texts() {
+  std::vector<std::string> texts;
+  for (const auto& b : tk::driver::shown_message_boxes()) texts.push_back(b.text);
+  return texts;
+}
+
+}  // namespace
+
+// The import as a player makes it: the button below the loader form, the
+// file dialog, the box with the pack's name and its optional files (a name
+// already taken is refused there, one file is left out), the install while
+// the window takes no input, then the version in place with its own game
+// directory.
+TEST_F(UpdateWindowTest, APackIsImportedFromItsButtonThroughTheBox) {
+  serve_fabric_over_installed_game();
+  const Path pack = make_pack();
+  fs::create_directories(version_dir("Taken"));
+  tk::driver::script_message_boxes({});
+  std::vector<std::string> box_labels, ticks_shown;
+  tk::driver::when_shown("导入整合包", [&](tk::WindowId box) {
+    tk::ControlId name = 0, install = tk::driver::find_control(box, "安装"), shader = 0;
+    for (tk::ControlId c : tk::driver::controls(box)) {
+      const tk::ControlKind kind = tk::driver::kind(c);
+      if (kind == tk::ControlKind::label) box_labels.push_back(tk::text(c));
+      if (kind == tk::ControlKind::edit) name = c;
+      if (kind == tk::ControlKind::check_box && tk::is_checked(c)) ticks_shown.push_back(tk::text(c));
+      if (kind == tk::ControlKind::check_box && tk::text(c) == "shaderpacks/optional-shader.zip") shader = c;
+    }
+    EXPECT_EQ(tk::text(name), "Test Pack");
+    tk::set_text(name, "Taken");
+    tk::driver::click(install);
+    EXPECT_TRUE(tk::window_exists(box));
+    tk::set_text(name, "我的整合包");
+    tk::driver::click(shader);
+    tk::driver::click(install);
+  });
+  play([&](const UpdateWindow& u) {
+    const tk::ControlId import_button = tk::driver::find_control(u.window, "导入整合包");
+    EXPECT_FALSE(tk::is_visible(import_button));
+    tk::driver::click(u.modes.at("模组加载器"));
+    EXPECT_TRUE(test::eventually([&] { return u.loaded(); }));
+    EXPECT_TRUE(tk::is_visible(import_button));
+    tk::driver::set_next_file_dialog_result(pack.string());
+    tk::driver::click(import_button);
+    EXPECT_FALSE(tk::is_window_enabled(u.window));  // the optional mod is held back
+    gate.open();
+    EXPECT_TRUE(test::eventually([] { return tk::driver::shown_message_boxes().size() == 2; }));
+    EXPECT_TRUE(tk::is_window_enabled(u.window));
+  });
+  EXPECT_EQ(box_labels,
+            (std::vector<std::string>{"整合包: Test Pack 1.0.0", "需要Minecraft 1.20.1和Fabric 0.15.11,没有的会先安装",
+                                      "版本名称", "可选文件(不需要的请取消勾选):"}));
+  EXPECT_EQ(ticks_shown, (std::vector<std::string>{"mods/optional-mod.jar", "shaderpacks/optional-shader.zip"}));
+  EXPECT_EQ(message_texts(), (std::vector<std::string>{"已有名为“Taken”的版本", "版本我的整合包安装完成"}));
+
+  const Path version = version_dir("我的整合包");
+  for (const char* file : {"mods/required-mod.jar", "mods/optional-mod.jar", "resourcepacks/textures.zip"})
+    EXPECT_TRUE(fs::is_regular_file(version / file)) << file;
+  EXPECT_FALSE(fs::exists(version / "shaderpacks"));
+  EXPECT_EQ(requests_for("/packfiles/gitlab.com/"), 0);
+  EXPECT_EQ(requests_for("/packfiles/cdn.modrinth.com/data/gone/required-mod.jar"), 1);  // then its second address
+  EXPECT_EQ(test::read_bytes(version / "options.txt"), "from client-overrides");
+  EXPECT_EQ(test::read_bytes(version / "config/mod.cfg"), "from overrides");
+  EXPECT_TRUE(version_entry("我的整合包").has_own_game_dir);
+  EXPECT_EQ(nlohmann::json::parse(test::read_bytes(version_manifest("我的整合包")))["inheritsFrom"],
+            "fabric-loader-0.15.11-1.20.1");
+  EXPECT_EQ(list_installed_versions(),
+            (std::vector<std::string>{"1.20.1", "fabric-loader-0.15.11-1.20.1", "Taken", "我的整合包"}));
+}
+
+// A pack that cannot be installed says why before any box, and nothing is
+// installed; a cancelled dialog does nothing at all.
+TEST_F(UpdateWindowTest, ARefusedPackShowsItsMessageAndInstallsNothing) {
+  const Path pack = make_pack(
+      [](nlohmann::json& index) { index["files"][3]["downloads"][0] = "https://files.example.net/textures.zip"; });
+  bool box_shown = false;
+  tk::driver::when_shown("导入整合包", [&](tk::WindowId) { box_shown = true; });
+  tk::driver::script_message_boxes({});
+  play([&](const UpdateWindow& u) {
+    tk::driver::click(u.modes.at("模组加载器"));
+    EXPECT_TRUE(test::eventually([&] { return u.loaded(); }));
+    const tk::ControlId import_button = tk::driver::find_control(u.window, "导入整合包");
+    tk::driver::set_next_file_dialog_result("");
+    tk::driver::click(import_button);
+    tk::driver::set_next_file_dialog_result(pack.string());
+    tk::driver::click(import_button);
+    EXPECT_TRUE(tk::is_window_enabled(u.window));
+  });
+  EXPECT_FALSE(box_shown);
+  EXPECT_EQ(message_texts(),
+            (std::vector<std::string>{"整合包的下载地址位于不允许的网站“files.example.net”,没有安装"}));
+  EXPECT_TRUE(list_installed_versions().empty());
+  EXPECT_EQ(requests_for("/packfiles/"), 0);
 }

@@ -34,6 +34,8 @@ python3 tools/server/draw_backgrounds.py "$served/update/archives/bgskin.zip"
 
 bash tools/demo/make_update_data.sh "$served" "http://127.0.0.1:$port" build-demo/tools/demo/demo-game.jar
 bash tools/demo/loader_data.sh "$served" "$port" build-demo/tools/demo/demo-game.jar
+# A modpack to import beside the launcher ("导入整合包"), its files on the server.
+python3 tools/demo/pack_data.py "$served" "$root/run/demo-pack.mrpack"
 # The launcher unpacks no archive of its update server without its signature.
 bash tools/demo/demo_update.sh sign build-demo "$served"/update/archives/*.zip "$served"/update/packages/*.zip
 

@@ -119,10 +119,15 @@ PackReading read_pack(const Path& pack) {
   return {PackPlan{pack, std::move(*reading.index)}, ""};
 }
 
-std::string install_pack(const PackPlan& plan, const std::vector<std::string>& left_out, const std::string& name,
-                         const Addresses& addresses, const PackPrompts& prompts) {
+std::string version_name_problem(const std::string& name) {
   if (!is_plain_name(name)) return "版本名称“" + name + "”不能用作文件夹名";
   if (occupied(version_dir(name))) return "已有名为“" + name + "”的版本";
+  return "";
+}
+
+std::string install_pack(const PackPlan& plan, const std::vector<std::string>& left_out, const std::string& name,
+                         const Addresses& addresses, const PackPrompts& prompts) {
+  if (std::string problem = version_name_problem(name); !problem.empty()) return problem;
   // The pack is judged again: the file may have changed since it was read.
   if (const std::string problem = entries_problem(plan.pack); !problem.empty()) return problem + ",没有安装";
   const Path stage = pack_staging_dir(name);

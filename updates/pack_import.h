@@ -58,6 +58,10 @@ struct PackPrompts {
   std::function<void(const std::vector<BatchItem>& files)> fetch_files;
 };
 
+// What the player is told of `name` as a new version's name: "" when it is a
+// plain folder name that no version has.
+std::string version_name_problem(const std::string& name);
+
 // Installs the plan as the version `name` (by default the pack's name),
 // without the optional files whose paths are in `left_out`. "" when the
 // version is in place; otherwise what the player is told, and no version

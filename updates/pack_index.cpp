@@ -96,6 +96,20 @@ const char* pack_loader_id(PackLoader loader) {
   return "";
 }
 
+const char* pack_loader_label(PackLoader loader) {
+  switch (loader) {
+    case PackLoader::fabric:
+      return "Fabric";
+    case PackLoader::quilt:
+      return "Quilt";
+    case PackLoader::forge:
+      return "Forge";
+    case PackLoader::neoforge:
+      return "NeoForge";
+  }
+  return "";
+}
+
 bool is_allowed_pack_address(const std::string& url) {
   if (!UrlIsHttps(url)) return false;
   const std::string host = UrlHost(url);

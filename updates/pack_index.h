@@ -41,6 +41,8 @@ PackIndexReading read_pack_index(std::string_view text);
 
 // The loader's name as the format spells it among the dependencies.
 const char* pack_loader_id(PackLoader loader);
+// The loader's name as the player reads it: "Fabric", "Quilt", "Forge", "NeoForge".
+const char* pack_loader_label(PackLoader loader);
 
 // Whether the pack may name `url` for a file: https on a host the format allows.
 bool is_allowed_pack_address(const std::string& url);

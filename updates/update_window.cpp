@@ -12,6 +12,7 @@
 #include "downloads/http_fetch.h"
 #include "updates/loader_form_window.h"
 #include "updates/official_versions.h"
+#include "updates/pack_import_window.h"
 #include "updates/package_catalogue.h"
 #include "updates/sound_files_window.h"
 
@@ -34,6 +35,8 @@ struct UpdateWindow {
   tk::ControlId list = 0, install = 0, sounds = 0;
   std::array<tk::ControlId, 5> modes{};
   std::shared_ptr<LoaderForm> loader_form;  // in the list's place in the mode "模组加载器"
+  tk::ControlId pack_import = 0;            // below the form: where players of mods look for packs
+  std::array<tk::ControlId, 3> pack_row{};  // that button with its caption and hint
 
   std::mutex lock;  // guards the two lists below, written by workers, read by the installs
   std::vector<ServerRecord> catalogue;
@@ -57,6 +60,12 @@ void build(UpdateWindow& u, tk::WindowId owner) {
   for (size_t i = 0; i < u.modes.size(); ++i)
     u.modes[i] = tk::add_radio_button(u.window, places[i], mode_texts[i], group);
   tk::set_checked(u.modes[simple], true);
+  const int row = list_area.y + 300;
+  u.pack_import = tk::add_button(u.window, {list_area.x + 150, row - 5, 110, 30}, "导入整合包", black);
+  u.pack_row = {tk::add_label(u.window, {list_area.x + 30, row, 110, 25}, "整合包", black), u.pack_import,
+                tk::add_label(u.window, {list_area.x + 275, row, 390, 25},
+                              "Modrinth整合包文件(.mrpack),装成一个独立的版本", black)};
+  for (tk::ControlId c : u.pack_row) tk::set_visible(c, false);
 }
 
 void set_modes_enabled(const UpdateWindow& u, bool enabled) {
@@ -117,6 +126,7 @@ void start_load(const Shared& u, Mode mode) {
   tk::set_enabled(u->install, false);
   tk::set_visible(u->list, mode != loaders);
   show_loader_form(*u->loader_form, mode == loaders);
+  for (tk::ControlId c : u->pack_row) tk::set_visible(c, mode == loaders);
   tk::set_text(u->install, mode == loaders ? "安装" : "更新游戏");
   if (mode == loaders) {
     load_loader_form(u->loader_form);
@@ -165,6 +175,13 @@ void install_selected_version(UpdateWindow& u) {
   if (!told.empty()) tell(u, told);
 }
 
+// The Java for a loader installer's programs, asked over the window; a copy
+// of what it needs, so that an install on a worker may hold it.
+std::function<std::string(const std::string&)> installer_java(const UpdateWindow& u) {
+  if (!u.java) return {};
+  return [java = u.java, window = u.window](const std::string& version) { return java(window, version); };
+}
+
 // The update window takes no input while the batch runs over it, as the
 // launch does with the main window.
 void install_loader_from_form(UpdateWindow& u) {
@@ -175,7 +192,7 @@ void install_loader_from_form(UpdateWindow& u) {
     BatchDownload(u.window, files, BatchKind::library, u.addresses);
     tk::set_window_enabled(u.window, true);
   };
-  if (u.java) prompts.java = [&u](const std::string& version) { return u.java(u.window, version); };
+  prompts.java = installer_java(u);
   const std::string told = install_from_loader_form(*u.loader_form, prompts);
   if (!told.empty()) tell(u, told);
 }
@@ -191,6 +208,7 @@ void on_click(const Shared& u, tk::ControlId control) {
     return;
   }
   if (control == u->sounds) return RefreshSoundFiles(u->window, u->addresses);
+  if (control == u->pack_import) return import_pack(u->window, u->addresses, installer_java(*u));
   for (size_t i = 0; i < u->modes.size(); ++i)
     if (control == u->modes[i]) start_load(u, Mode(i));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The Update window "更新游戏": lists the update server's package catalogues
 // or the game vendor's versions, installs the package or version of the row
-// the player clicked, and refreshes the sound files.
+// the player clicked, installs mod loaders and imports modpacks (both in the
+// mode "模组加载器"), and refreshes the sound files.
 #include <functional>
 #include <string>
 

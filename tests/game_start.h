@@ -1,0 +1,42 @@
+#pragma once
+// Starts an installed version as the launch button does, and reads what the
+// test game recorded of how it was started.
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "launch/launch.h"
+#include "test_support.h"
+
+namespace brisklet::test {
+
+// Starts `name` with the game's working directory `run_dir`; the recorded
+// lines whose keys are among `keys` ("kind=…", "cwd=…", "classpath=…", one
+// "arg=…" per argument), in order; nothing when no game started. Warnings
+// the launch shows are added to `told` as "title/text".
+inline std::vector<std::string> start_version(const std::string& name, const Addresses& addresses,
+                                              const std::filesystem::path& run_dir, std::vector<std::string>& told,
+                                              const std::vector<std::string>& keys = {"kind", "classpath", "arg"}) {
+  LaunchPrompts prompts;
+  prompts.selected_version = [name] { return name; };
+  prompts.warn = [&told](const std::string& title, const std::string& text) { told.push_back(title + "/" + text); };
+  prompts.ask = [](const std::string&, const std::string&) { return false; };
+  prompts.fetch_files = [](const std::vector<BatchItem>& files) { run_batch(files); };
+  prompts.open_settings = [] {};
+  const std::filesystem::path output = run_dir / "game-output.txt";
+  if (!launch_selected_version(addresses, prompts)) return {};
+  for (int i = 0; i < 3000 && !std::filesystem::exists(output); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::vector<std::string> lines;
+  std::istringstream recorded(read_bytes(output));
+  for (std::string line; std::getline(recorded, line);)
+    for (const std::string& key : keys)
+      if (line.starts_with(key + "=")) lines.push_back(line);
+  std::filesystem::remove(output);
+  return lines;
+}
+
+}  // namespace brisklet::test
