@@ -8,6 +8,7 @@
 
 #include "launch/digest_stamps.h"
 #include "sha1_hex.h"
+#include "open_watch.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -71,6 +72,7 @@ TEST_F(VerifiedFilesTest, InPlaceMeansPresentOfItsSizeAndMatchingItsDigest) {
 }
 
 TEST_F(VerifiedFilesTest, AnUnchangedFileIsNotReadAgain) {
+  if (!test::OpenWatch::works()) GTEST_SKIP() << "this system does not tell when a file is opened";
   test::write_bytes(jar, right);
   const std::string digest = test::sha1_hex(right);
   ASSERT_TRUE(in_place(jar, digest));
@@ -105,6 +107,7 @@ TEST_F(VerifiedFilesTest, AnUnchangedFileIsNotReadAgain) {
 }
 
 TEST_F(VerifiedFilesTest, AStampVouchesOnlyForTheDigestItRecords) {
+  if (!test::OpenWatch::works()) GTEST_SKIP() << "this system does not tell when a file is opened";
   test::write_bytes(jar, right);
   ASSERT_TRUE(in_place(jar, test::sha1_hex(right)));
   const test::OpenWatch watch(jar);
@@ -132,6 +135,7 @@ TEST_F(VerifiedFilesTest, StampsOfFilesCheckedElsewhereAreKept) {
 }
 
 TEST_F(VerifiedFilesTest, ADamagedStampFileMeansReadingAgain) {
+  if (!test::OpenWatch::works()) GTEST_SKIP() << "this system does not tell when a file is opened";
   test::write_bytes(jar, right);
   ASSERT_TRUE(in_place(jar, test::sha1_hex(right)));
   {
