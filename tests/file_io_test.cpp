@@ -27,12 +27,12 @@ TEST(ReadDocumentFile, TakesFilesUpToTheLimitOnly) {
   const Path file = dir.path() / "manifest.json";
   for (const int64_t size : {int64_t(0), max_document_bytes}) {
     test::write_bytes(file, "");
-    ASSERT_EQ(::truncate(file.c_str(), size), 0);
+    std::filesystem::resize_file(file, uintmax_t(size));
     const std::optional<std::string> read = read_document_file(file);
     ASSERT_TRUE(read) << size;
     EXPECT_EQ(int64_t(read->size()), size);
   }
-  ASSERT_EQ(::truncate(file.c_str(), max_document_bytes + 1), 0);
+  std::filesystem::resize_file(file, uintmax_t(max_document_bytes + 1));
   int error = 0;
   EXPECT_FALSE(read_document_file(file, &error));
   EXPECT_EQ(error, EFBIG);

@@ -5,7 +5,6 @@
 #include <minizip/zip.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system_name.h"
 #include "test_support.h"
 
 namespace brisklet::test {
@@ -39,10 +39,13 @@ class SigningKey {
 
   // The private key as a PEM file, as the openssl program writes it.
   bool write_pem(const std::filesystem::path& file) const {
-    FILE* out = std::fopen(file.c_str(), "w");
-    if (!out) return false;
-    const bool written = PEM_write_PrivateKey(out, key_, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    return std::fclose(out) == 0 && written;
+    BIO* out = BIO_new(BIO_s_mem());
+    const bool written = PEM_write_bio_PrivateKey(out, key_, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    char* text = nullptr;
+    const long length = BIO_get_mem_data(out, &text);
+    if (written) write_bytes(file, std::string(text, size_t(length)));
+    BIO_free(out);
+    return written && std::filesystem::file_size(file) == size_t(length);
   }
 
   std::string sign(const std::string& message) const {
@@ -66,7 +69,7 @@ using ZipMembers = std::vector<std::pair<std::string, std::string>>;  // name, b
 inline std::string zip_bytes(const ZipMembers& members) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("brisklet-zip-" + std::to_string(::getpid()) + ".zip");
-  zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+  zipFile zip = zipOpen64(file.string().c_str(), APPEND_STATUS_CREATE);
   for (const auto& [name, bytes] : members) {
     zip_fileinfo info{};
     zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
@@ -79,12 +82,8 @@ inline std::string zip_bytes(const ZipMembers& members) {
   return bytes;
 }
 
-// The machine as `uname -m` names it.
-inline std::string machine_name() {
-  utsname names{};
-  uname(&names);
-  return names.machine;
-}
+// The machine as the system names it ("x86_64", …).
+inline std::string machine_name() { return system_name().machine; }
 
 inline std::string sha256_of(const std::string& bytes) {
   unsigned char digest[32];

@@ -4,10 +4,10 @@
 # checkout: tools/windows/libraries.sh) and writes build-windows/ with the
 # core library and its tests, every DLL they need beside them in bin/.
 # Usage: tools/windows/build.sh [extra cmake arguments...]
-# BRISKLET_WINDOWS_JOBS: parallel jobs (default: every core)
+# BRISKLET_JOBS: parallel jobs (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-export BRISKLET_WINDOWS_JOBS=${BRISKLET_WINDOWS_JOBS:-$(nproc)}
+export BRISKLET_JOBS=${BRISKLET_JOBS:-$(nproc)}
 
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
@@ -47,4 +47,4 @@ printf 'Name: cpp-httplib\nDescription: HTTP server and client, one header\nVers
 prefix_path=$(IFS=';'; echo "${prefixes[*]};$PWD/$headers")
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" \
   -DCMAKE_PREFIX_PATH="$prefix_path" "$@"
-cmake --build build-windows -j"$BRISKLET_WINDOWS_JOBS"
+cmake --build build-windows -j"$BRISKLET_JOBS"

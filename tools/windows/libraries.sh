@@ -5,12 +5,12 @@
 # recipe's, so a machine builds each once.
 # Usage: tools/windows/libraries.sh   (prints the installed folders, one a line)
 # BRISKLET_WINDOWS_CACHE: the cache (default ~/.cache/brisklet-windows)
-# BRISKLET_WINDOWS_JOBS: parallel jobs (default: every core)
+# BRISKLET_JOBS: parallel jobs (default: every core)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 host=x86_64-w64-mingw32
 cache=${BRISKLET_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brisklet-windows}
-jobs=${BRISKLET_WINDOWS_JOBS:-$(nproc)}
+jobs=${BRISKLET_JOBS:-$(nproc)}
 mkdir -p "$cache"
 
 toolchain_version() {
