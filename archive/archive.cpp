@@ -57,8 +57,8 @@ time_t local_seconds(const unz_file_info64& info, LocalTimeCache& cache) {
 // The entry's times: the DOS stamp, or the extended Unix stamps when present.
 FileStamp entry_times(const unz_file_info64& info, std::string_view extra, LocalTimeCache& cache) {
   FileStamp times;
-  times.modify.tv_sec = local_seconds(info, cache);
-  times.access = times.modify;
+  times.modify_seconds = local_seconds(info, cache);
+  times.access_seconds = times.modify_seconds;
   for (size_t pos = 0; pos + 4 <= extra.size();) {
     uint16_t tag = uint8_t(extra[pos]) | uint8_t(extra[pos + 1]) << 8;
     uint16_t size = uint8_t(extra[pos + 2]) | uint8_t(extra[pos + 3]) << 8;
@@ -71,11 +71,11 @@ FileStamp entry_times(const unz_file_info64& info, std::string_view extra, Local
                        uint32_t(uint8_t(d[at + 3])) << 24);
       };
       int at = 1;
-      if (flags & 1) times.modify.tv_sec = read32(at), at += 4;
+      if (flags & 1) times.modify_seconds = read32(at), at += 4;
       if ((flags & 2) && at + 4 <= size)
-        times.access.tv_sec = read32(at);
+        times.access_seconds = read32(at);
       else
-        times.access = times.modify;
+        times.access_seconds = times.modify_seconds;
     }
     pos += 4 + size;
   }
@@ -98,7 +98,7 @@ struct Scratch {
   LocalTimeCache times;
 };
 
-bool inflate_to(unzFile zip, int fd, std::vector<char>& buffer) {
+bool inflate_to(unzFile zip, FileHandle file, std::vector<char>& buffer) {
   if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
   bool ok = true;
   for (;;) {
@@ -108,7 +108,7 @@ bool inflate_to(unzFile zip, int fd, std::vector<char>& buffer) {
       break;
     }
     if (n == 0) break;
-    if (!write_all(fd, buffer.data(), size_t(n))) {
+    if (!write_all(file, buffer.data(), size_t(n))) {
       ok = false;
       break;
     }
@@ -179,7 +179,7 @@ bool extract_current(unzFile zip, EntryWriter& writer, Scratch& scratch, const E
   entry.stamp = entry_times(info, std::string_view(scratch.extra.data(), info.size_file_extra), scratch.times);
   entry.stamp.mode = entry_mode(info);
   if (!held_in_memory(info)) {
-    writer.write_now(entry, [&](int fd) { return inflate_to(zip, fd, scratch.data); });
+    writer.write_now(entry, [&](FileHandle file) { return inflate_to(zip, file, scratch.data); });
     return true;
   }
   if (!read_held_entry(zip, info, entry.held)) return left_out();

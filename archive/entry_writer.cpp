@@ -22,13 +22,13 @@ constexpr unsigned most_workers = 4;
 // finds it missing.
 class FolderHandles {
  public:
-  explicit FolderHandles(int root_fd) : root_(root_fd) {}
+  explicit FolderHandles(FileHandle root) : root_(root) {}
   ~FolderHandles() { forget(); }
   FolderHandles(const FolderHandles&) = delete;
   FolderHandles& operator=(const FolderHandles&) = delete;
 
-  // The folder of the first `count` parts, -1 when a step is not a plain folder.
-  int open(const std::vector<std::string>& parts, size_t count) {
+  // The folder of the first `count` parts, no_file when a step is not a plain folder.
+  FileHandle open(const std::vector<std::string>& parts, size_t count) {
     if (count == 0) return root_;
     key_.clear();
     for (size_t i = 0; i < count; ++i) (key_ += parts[i]) += '/';
@@ -36,7 +36,7 @@ class FolderHandles {
     if (open_.size() + count > most_open_folders) forget();
     // Down from the deepest folder above it that is open already.
     size_t done = 0, length = 0;
-    int fd = root_;
+    FileHandle fd = root_;
     for (size_t i = 0, at = 0; i + 1 < count; ++i) {
       at += parts[i].size() + 1;
       if (auto it = open_.find(key_.substr(0, at)); it != open_.end()) done = i + 1, length = at, fd = it->second;
@@ -44,9 +44,9 @@ class FolderHandles {
     const size_t first_opened = done, length_before = length;
     for (; done < count; ++done) {
       fd = open_folder_step(fd, parts[done]);
-      if (fd < 0) {
+      if (fd == no_file) {
         close_walk(parts, first_opened, done, length_before);
-        return -1;
+        return no_file;
       }
       length += parts[done].size() + 1;
       open_.emplace(key_.substr(0, length), fd);
@@ -70,21 +70,21 @@ class FolderHandles {
     for (const auto& [path, fd] : open_) close_folder(fd);
     open_.clear();
   }
-  int root_;
-  std::unordered_map<std::string, int> open_;  // "a/b/" -> its descriptor
+  FileHandle root_;
+  std::unordered_map<std::string, FileHandle> open_;  // "a/b/" -> its handle
   std::string key_;
 };
 
 // False when the entry is not in place whole.
 bool write_entry(FolderHandles& folders, const UnpackedEntry& entry, bool unnamed,
-                 const std::function<bool(int)>& fill) {
-  if (entry.folder) return folders.open(entry.parts, entry.parts.size()) >= 0;
-  const int folder = folders.open(entry.parts, entry.parts.size() - 1);
-  return folder >= 0 && write_file_in(folder, entry.parts.back(), entry.stamp, unnamed, fill);
+                 const std::function<bool(FileHandle)>& fill) {
+  if (entry.folder) return folders.open(entry.parts, entry.parts.size()) != no_file;
+  const FileHandle folder = folders.open(entry.parts, entry.parts.size() - 1);
+  return folder != no_file && write_file_in(folder, entry.parts.back(), entry.stamp, unnamed, fill);
 }
 
 struct HeldFolder {
-  int handle;
+  FileHandle handle;
   ~HeldFolder() { close_folder(handle); }
 };
 
@@ -117,7 +117,7 @@ struct Worker {
   bool adder_waits = false;          // guarded by lock
   std::thread thread;
 
-  void run(int root_fd, bool unnamed, FailedEntries& failed) {
+  void run(FileHandle root_fd, bool unnamed, FailedEntries& failed) {
     FolderHandles folders(root_fd);
     EntryInflater inflater;
     std::vector<UnpackedEntry> batch;
@@ -134,7 +134,7 @@ struct Worker {
         std::string_view data;
         const bool written =
             (entry.folder || inflater.unpack(entry.held, data)) &&
-            write_entry(folders, entry, unnamed, [&](int fd) { return write_all(fd, data.data(), data.size()); });
+            write_entry(folders, entry, unnamed, [&](FileHandle file) { return write_all(file, data.data(), data.size()); });
         if (!written) failed.add(entry.stored_name);
       }
       batch.clear();
@@ -165,7 +165,7 @@ size_t name_hash(const std::vector<std::string>& parts) {
 }  // namespace
 
 struct EntryWriter::State {
-  State(int fd, FilePlacing placing)
+  State(FileHandle fd, FilePlacing placing)
       : root{fd}, unnamed(placing == FilePlacing::unnamed_when_possible && unnamed_files_work(fd)), own_folders(fd) {}
   HeldFolder root;  // first, so it closes last
   bool unnamed;
@@ -174,7 +174,7 @@ struct EntryWriter::State {
   std::vector<std::unique_ptr<Worker>> workers;
 };
 
-EntryWriter::EntryWriter(int destination, FilePlacing placing) : state_(std::make_unique<State>(destination, placing)) {
+EntryWriter::EntryWriter(FileHandle destination, FilePlacing placing) : state_(std::make_unique<State>(destination, placing)) {
   const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, most_workers);
   for (unsigned i = 0; i < count; ++i) {
     Worker& worker = *state_->workers.emplace_back(std::make_unique<Worker>());
@@ -208,7 +208,7 @@ void EntryWriter::wait_for_queues() {
   }
 }
 
-void EntryWriter::write_now(const UnpackedEntry& entry, const std::function<bool(int)>& fill) {
+void EntryWriter::write_now(const UnpackedEntry& entry, const std::function<bool(FileHandle)>& fill) {
   wait_for_queues();  // an earlier entry of the same name goes first
   if (!write_entry(state_->own_folders, entry, state_->unnamed, fill)) state_->failed.add(entry.stored_name);
 }

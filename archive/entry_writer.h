@@ -33,8 +33,8 @@ enum class FilePlacing { unnamed_when_possible, always_renamed };
 
 class EntryWriter {
  public:
-  // Takes over the folder handle (from open_confined_root); with -1 every entry fails.
-  explicit EntryWriter(int destination, FilePlacing placing = FilePlacing::unnamed_when_possible);
+  // Takes over the folder handle (from open_confined_root); with no_file every entry fails.
+  explicit EntryWriter(FileHandle destination, FilePlacing placing = FilePlacing::unnamed_when_possible);
   ~EntryWriter();  // writes what is queued, then stops
   EntryWriter(const EntryWriter&) = delete;
   EntryWriter& operator=(const EntryWriter&) = delete;
@@ -42,8 +42,8 @@ class EntryWriter {
   // Queues the entry; waits while much is queued already. Called from one thread.
   void add(UnpackedEntry entry);
   // For a file too large to hold: once the queues are written, writes it on
-  // the calling thread with `fill` writing its bytes to the descriptor given.
-  void write_now(const UnpackedEntry& entry, const std::function<bool(int fd)>& fill);
+  // the calling thread with `fill` writing its bytes to the file given.
+  void write_now(const UnpackedEntry& entry, const std::function<bool(FileHandle file)>& fill);
   // Waits until what is queued is written; the stored names of the entries
   // given so far that are not in place whole.
   std::vector<std::string> not_written();

@@ -22,7 +22,7 @@ struct Decoder {
 
 // Streams the decompressed bytes of `in` to `out`, hashing them on the way:
 // their count, or -1 for a broken stream or as soon as they pass `limit`.
-int64_t decompress(const OpenFile& in, int out, uint64_t limit, DigestState* digest) {
+int64_t decompress(const OpenFile& in, FileHandle out, uint64_t limit, DigestState* digest) {
   Decoder decoder;
   if (lzma().alone_decoder(&decoder.stream, decoder_memory_limit) != LZMA_OK) return -1;
   uint8_t input[65536], output[65536];
@@ -54,11 +54,11 @@ bool unpack_lzma_file(const Path& from, const Path& to, const LzmaExpected& expe
   const OpenFile in = open_for_reading(from);
   if (!identity_of(in)) return false;  // missing, or no plain file
   TemporaryFile temp = create_temporary_sibling(to, mode);
-  if (temp.fd < 0) return false;
+  if (temp.file == no_file) return false;
   RunningDigest digest = new_sha1_digest();
   const uint64_t limit = expected.size >= 0 ? uint64_t(expected.size) : unknown_size_cap;
-  const int64_t written = digest ? decompress(in, temp.fd, limit, digest.get()) : -1;
-  bool good = close_written(temp.fd) && written >= 0 && (expected.size < 0 || written == expected.size) &&
+  const int64_t written = digest ? decompress(in, temp.file, limit, digest.get()) : -1;
+  bool good = close_written(temp.file) && written >= 0 && (expected.size < 0 || written == expected.size) &&
               digest_hex(digest.get()) == expected.sha1;
   std::error_code ec;
   // The mode exactly, whatever the process's mask took from it at creation.

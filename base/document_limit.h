@@ -18,9 +18,10 @@ inline constexpr int64_t mib = 1024 * kib;
 inline constexpr int64_t max_document_bytes = 32 * mib;
 
 // As read_file, for a JSON document: a file larger than max_document_bytes is
-// not read and gives nothing, with EFBIG as the reason.
-inline std::optional<std::string> read_document_file(const std::filesystem::path& file, int* error = nullptr) {
-  return read_file_up_to(file, max_document_bytes, error);
+// not read and gives nothing, with too_large as the reason.
+inline std::optional<std::string> read_document_file(const std::filesystem::path& file,
+                                                     ReadProblem* problem = nullptr) {
+  return read_file_up_to(file, max_document_bytes, problem);
 }
 
 }  // namespace brisklet

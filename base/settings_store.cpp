@@ -1,6 +1,5 @@
 #include "base/settings_store.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 
@@ -26,11 +25,11 @@ std::string single_line(std::string_view value) {
 }
 
 bool write_unlocked(std::string_view key, std::string_view value) {
-  int error = 0;
-  auto bytes = read_file(cfg_file(), &error);
+  ReadProblem problem = ReadProblem::none;
+  auto bytes = read_file(cfg_file(), &problem);
   // Only a missing file counts as empty; rewriting one that could not be read
   // would throw away every other setting in it.
-  if (!bytes && error != ENOENT) return false;
+  if (!bytes && problem != ReadProblem::missing) return false;
   return replace_file(cfg_file(), ini_assign(bytes.value_or(""), section, key, single_line(value)));
 }
 

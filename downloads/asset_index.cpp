@@ -1,6 +1,5 @@
 #include "downloads/asset_index.h"
 
-#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -112,9 +111,9 @@ AssetIndex parse_asset_index(std::string_view text) {
 }
 
 AssetIndex read_asset_index(const Path& file) {
-  int error = 0;
-  const std::optional<std::string> text = read_document_file(file, &error);
-  if (!text) return error == EFBIG ? too_large_index() : AssetIndex{};
+  ReadProblem problem = ReadProblem::none;
+  const std::optional<std::string> text = read_document_file(file, &problem);
+  if (!text) return problem == ReadProblem::too_large ? too_large_index() : AssetIndex{};
   return parse_asset_index(*text);
 }
 

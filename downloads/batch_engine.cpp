@@ -40,12 +40,12 @@ bool try_begin(Job& job, CURLM* multi);
 bool begin(Job& job, CURLM* multi) {
   if (try_begin(job, multi)) return true;
   job.easy.reset();
-  if (job.sink.fd >= 0) {
-    close_written(job.sink.fd);
+  if (job.sink.file != no_file) {
+    close_written(job.sink.file);
     std::error_code ec;
     std::filesystem::remove(job.temp, ec);
   }
-  job.sink.fd = -1;
+  job.sink.file = no_file;
   return false;
 }
 
@@ -54,8 +54,8 @@ bool try_begin(Job& job, CURLM* multi) {
   std::filesystem::create_directories(job.item->target.parent_path(), ec);
   const TemporaryFile temp = create_temporary_sibling(job.item->target);
   job.temp = temp.path;
-  job.sink.fd = temp.fd;
-  if (temp.fd < 0) return false;
+  job.sink.file = temp.file;
+  if (temp.file == no_file) return false;
   // A file is hashed only for the digests it must meet: hashing is a good part of a batch's CPU.
   job.sha1 = job.item->sha1s.empty() ? nullptr : new_sha1_digest();
   job.sha512 = job.item->sha512.empty() ? nullptr : new_sha512_digest();
@@ -74,7 +74,7 @@ bool try_begin(Job& job, CURLM* multi) {
     job.sink.on_bytes = [&job](int64_t announced, int64_t, int64_t received) {
       job.events->progress(*job.item, announced, received);
     };
-  attach_sink(c, job.sink, temp.fd);
+  attach_sink(c, job.sink, temp.file);
   watch_limits(c, job.watch);
   return curl().multi_add_handle(multi, c) == CURLM_OK;
 }
@@ -101,8 +101,8 @@ Verdict finish(Job& job, CURLM* multi, CURLcode code) {
   curl().multi_remove_handle(multi, c);
   job.easy.reset();
   flush_sink(job.sink);
-  bool closed = close_written(job.sink.fd);
-  job.sink.fd = -1;
+  bool closed = close_written(job.sink.file);
+  job.sink.file = no_file;
   const bool complete = closed && code == CURLE_OK && status >= 200 && status < 300 && !job.sink.write_failed &&
                         (announced < 0 || job.sink.received == announced) && meets_item(job);
   if (complete && move_into_place(job.temp, job.item->target)) return Verdict::done;

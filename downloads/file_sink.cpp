@@ -17,10 +17,10 @@ constexpr long piece_size = 256 * 1024;
 bool store(FileSink& sink, const char* data, size_t bytes) {
   std::vector<char>& kept = sink.unwritten;
   if (kept.size() + bytes > kept.capacity()) {
-    if (!write_all(sink.fd, kept.data(), kept.size())) return false;
+    if (!write_all(sink.file, kept.data(), kept.size())) return false;
     kept.clear();
   }
-  if (bytes > kept.capacity()) return write_all(sink.fd, data, bytes);
+  if (bytes > kept.capacity()) return write_all(sink.file, data, bytes);
   kept.insert(kept.end(), data, data + bytes);  // within the capacity: never allocates
   return true;
 }
@@ -65,8 +65,8 @@ size_t write_piece(char* data, size_t size, size_t count, void* userdata) {
 
 }  // namespace
 
-void attach_sink(CURL* easy, FileSink& sink, int fd) {
-  sink.fd = fd;
+void attach_sink(CURL* easy, FileSink& sink, FileHandle file) {
+  sink.file = file;
   sink.easy = easy;
   sink.announced = 0;
   sink.received = 0;
@@ -81,7 +81,7 @@ void attach_sink(CURL* easy, FileSink& sink, int fd) {
 }
 
 bool flush_sink(FileSink& sink) {
-  if (!sink.write_failed && !write_all(sink.fd, sink.unwritten.data(), sink.unwritten.size()))
+  if (!sink.write_failed && !write_all(sink.file, sink.unwritten.data(), sink.unwritten.size()))
     sink.write_failed = true;
   sink.unwritten.clear();
   return !sink.write_failed;

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/curl_library.h"
+#include "platform/file_handle.h"
 
 namespace brisklet {
 
 struct DigestState;
 
 struct FileSink {
-  int fd = -1;
+  FileHandle file = no_file;
   CURL* easy = nullptr;
   int64_t max_bytes = 0;                  // 0: no limit
   std::array<DigestState*, 2> digests{};  // each one set is fed every byte of the body
@@ -31,8 +32,8 @@ struct FileSink {
   std::vector<char> unwritten;  // received, not yet in the file; its capacity is fixed
 };
 
-// Points the request's body at the sink, which starts afresh on `fd`.
-void attach_sink(CURL* easy, FileSink& sink, int fd);
+// Points the request's body at the sink, which starts afresh on `file`.
+void attach_sink(CURL* easy, FileSink& sink, FileHandle file);
 // Writes what the sink still keeps; false (and write_failed) when the system
 // refuses. Call when the request is over, before closing the file.
 bool flush_sink(FileSink& sink);

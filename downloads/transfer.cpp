@@ -51,7 +51,7 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
     return result;
   }
   const TemporaryFile temp = create_temporary_sibling(target);
-  if (temp.fd < 0) {
+  if (temp.file == no_file) {
     result.error = "无法创建文件";
     return result;
   }
@@ -67,7 +67,7 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
       report_progress(report, start, announced, received);
     };
   }
-  attach_sink(c, sink, temp.fd);
+  attach_sink(c, sink, temp.file);
   CurlList headers = header_list(request_lines);
   curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   LimitWatch watch{limits};
@@ -83,7 +83,7 @@ TransferResult TransferToFile(const std::string& url, const Path& target, const 
 
   bool complete = code == CURLE_OK && result.status >= 200 && result.status < 300 && !sink.write_failed &&
                   (announced < 0 || sink.received == announced);
-  complete = close_written(sink.fd) && complete;
+  complete = close_written(sink.file) && complete;
   if (complete) complete = move_into_place(temp.path, target);
   if (!complete) {
     std::error_code ec;

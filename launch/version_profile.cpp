@@ -1,6 +1,5 @@
 #include "launch/version_profile.h"
 
-#include <cerrno>
 #include <set>
 
 #include "base/dir_layout.h"
@@ -57,10 +56,10 @@ Json merged_arguments(const Json& child, const Json& parent) {
   return out;
 }
 
-// `error`, when given, receives why the file could not be read (EFBIG: too large).
-std::optional<Json> read_profile(const std::string& name, int* error = nullptr) {
+// `problem`, when given, receives why the file could not be read.
+std::optional<Json> read_profile(const std::string& name, ReadProblem* problem = nullptr) {
   if (!is_plain_name(name)) return std::nullopt;
-  auto text = read_document_file(version_manifest(name), error);
+  auto text = read_document_file(version_manifest(name), problem);
   if (!text) return std::nullopt;
   JsonDoc doc;
   if (!doc.parse(*text) || !doc.root().is_object()) return std::nullopt;
@@ -92,9 +91,9 @@ std::string missing_parent(const std::string& name) {
 std::string oversized_manifest(const std::string& name) {
   std::string at = name;
   for (int step = 0; step < max_chain && !at.empty(); ++step) {
-    int error = 0;
-    std::optional<Json> profile = read_profile(at, &error);
-    if (error == EFBIG) return at;
+    ReadProblem problem = ReadProblem::none;
+    std::optional<Json> profile = read_profile(at, &problem);
+    if (problem == ReadProblem::too_large) return at;
     if (!profile) return {};
     at = text_member(*profile, "inheritsFrom");
   }

@@ -8,15 +8,21 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_handle.h"
+
 namespace brisklet {
 
-// The file's bytes, or nothing when it cannot be read. `error`, when given,
-// then receives the reason (errno; ENOENT for a missing file).
-std::optional<std::string> read_file(const std::filesystem::path& file, int* error = nullptr);
+// Why a file could not be read, the same on every system.
+enum class ReadProblem { none, missing, too_large, refused, failed };
+
+// The file's bytes, or nothing when it cannot be read. `problem`, when
+// given, then receives the reason.
+std::optional<std::string> read_file(const std::filesystem::path& file, ReadProblem* problem = nullptr);
 
 // As read_file, but a file larger than `limit` bytes is not read and gives
-// nothing, with EFBIG as the reason.
-std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit, int* error = nullptr);
+// nothing, with too_large as the reason.
+std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit,
+                                           ReadProblem* problem = nullptr);
 
 // Writes the bytes to a new file beside `file` and renames it into place, so a
 // reader sees either the old or the new content, never half of one. A symbolic
@@ -29,12 +35,12 @@ bool replace_file(const std::filesystem::path& file, const std::string& bytes);
 // fails; nothing is then left at `to` that was not there before.
 bool copy_file_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Writes all the bytes to the descriptor; false when the system refuses.
-bool write_all(int fd, const char* data, size_t size);
+// Writes all the bytes to the open file; false when the system refuses.
+bool write_all(FileHandle file, const char* data, size_t size);
 
-// Closes a file written through `fd`; false when the system reports that
+// Closes a file written through `file`; false when the system reports that
 // the last writes did not make it.
-bool close_written(int fd);
+bool close_written(FileHandle file);
 
 // Renames `from` over `to` in one step, replacing a file there; false when
 // the system refuses (nothing is then changed).
@@ -49,13 +55,14 @@ void flush_file_system(const std::filesystem::path& folder);
 std::filesystem::path temporary_sibling(const std::filesystem::path& file);
 
 struct TemporaryFile {
-  int fd = -1;  // open for writing; -1 when no file could be created
+  FileHandle file = no_file;  // open for writing; no_file when none could be created
   std::filesystem::path path;
 };
 
 // Creates a new temporary file beside `file`. It is never an existing file
 // and never reached through a symbolic link; a name already taken (say, left
-// by a killed process) just means another name.
+// by a killed process) just means another name. `permissions` are the Unix
+// bits, where the system has them.
 TemporaryFile create_temporary_sibling(const std::filesystem::path& file, unsigned permissions = 0644);
 
 // Removes the temporary files of this program in `folder` that have not been

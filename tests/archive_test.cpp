@@ -8,6 +8,7 @@
 
 #include "archive/archive_entries.h"
 #include "archive/entry_writer.h"
+#include "platform/file_io.h"
 #include "test_support.h"
 #include "zip_support.h"
 
@@ -176,7 +177,7 @@ TEST_F(ArchiveTest, AFolderWalkThatRunsOutOfDescriptorsGivesThemBack) {
     writer.write_now(entry, [](int) { return true; });
     for (int i = 0; i < 50; ++i) {
       entry.parts = {"later", "file" + std::to_string(i)};
-      writer.write_now(entry, [](int fd) { return ::write(fd, "x", 1) == 1; });
+      writer.write_now(entry, [](FileHandle file) { return write_all(file, "x", 1); });
     }
     EXPECT_EQ(writer.not_written().size(), 1u);
   }
@@ -371,7 +372,7 @@ class EntryPlacing : public ArchiveTest, public ::testing::WithParamInterface<Fi
     entry.held.stored = bytes;
     entry.held.size = bytes.size();
     entry.held.crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
-    entry.stamp = {{1400000000, 0}, {1400000000, 0}, 0640};
+    entry.stamp = {1400000000, 1400000000, 0640};
     return entry;
   }
 };
@@ -392,11 +393,11 @@ TEST_P(EntryPlacing, FilesAppearWholeOrNotAtAllAndNeverThroughALink) {
     UnpackedEntry damaged = file({"damaged.txt"}, "bytes");
     damaged.held.crc ^= 1;
     writer.add(std::move(damaged));
-    writer.write_now(file({"cut.bin"}, ""), [](int fd) {
-      EXPECT_EQ(::write(fd, "part", 4), 4);
+    writer.write_now(file({"cut.bin"}, ""), [](FileHandle file) {
+      EXPECT_TRUE(write_all(file, "part", 4));
       return false;  // cut off after a few bytes
     });
-    writer.write_now(file({"streamed.bin"}, ""), [](int fd) { return ::write(fd, "whole", 5) == 5; });
+    writer.write_now(file({"streamed.bin"}, ""), [](FileHandle file) { return write_all(file, "whole", 5); });
     std::vector<std::string> failed = writer.not_written();
     std::sort(failed.begin(), failed.end());
     EXPECT_EQ(failed, (std::vector<std::string>{"cut.bin", "damaged.txt", "linkdir/planted.txt"}));

@@ -33,12 +33,12 @@ TEST(ReadDocumentFile, TakesFilesUpToTheLimitOnly) {
     EXPECT_EQ(int64_t(read->size()), size);
   }
   std::filesystem::resize_file(file, uintmax_t(max_document_bytes + 1));
-  int error = 0;
-  EXPECT_FALSE(read_document_file(file, &error));
-  EXPECT_EQ(error, EFBIG);
+  ReadProblem problem = ReadProblem::none;
+  EXPECT_FALSE(read_document_file(file, &problem));
+  EXPECT_EQ(problem, ReadProblem::too_large);
   EXPECT_TRUE(read_file(file));  // other files have no such limit
-  EXPECT_FALSE(read_document_file(dir.path() / "missing.json", &error));
-  EXPECT_EQ(error, ENOENT);
+  EXPECT_FALSE(read_document_file(dir.path() / "missing.json", &problem));
+  EXPECT_EQ(problem, ReadProblem::missing);
 }
 
 TEST(ReplaceFile, ANameAtTheSystemLimitStillFits) {
@@ -73,8 +73,8 @@ TEST(TemporaryFiles, OnlyStaleOnesOfThisProgramAreRemoved) {
   const auto hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
   auto temporary = [&](bool stale) {
     TemporaryFile temp = create_temporary_sibling(target);
-    EXPECT_GE(temp.fd, 0);
-    ::close(temp.fd);
+    EXPECT_NE(temp.file, no_file);
+    close_written(temp.file);
     if (stale) std::filesystem::last_write_time(temp.path, hour_ago);
     return temp.path.filename().string();
   };

@@ -102,8 +102,8 @@ TEST_F(MainWindowTest, FirstRunSetupRunsOnlyWhileFirstRunIsTrue) {
 
 TEST_F(MainWindowTest, StartRemovesWhatKilledSettingsWritersLeft) {
   TemporaryFile left = create_temporary_sibling(cfg_file());
-  ASSERT_GE(left.fd, 0);
-  ::close(left.fd);
+  ASSERT_NE(left.file, no_file);
+  close_written(left.file);
   std::filesystem::last_write_time(left.path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   start(EntryPoints{});
   EXPECT_FALSE(std::filesystem::exists(left.path));

@@ -95,8 +95,8 @@ TEST(StartSequenceTest, FirstRunSetupRunsOnlyWhileFirstRunIsTrueAndEmptyStepsAre
 TEST(StartSequenceTest, StartRemovesWhatKilledSettingsWritersLeft) {
   test::TempRunDir run_dir;
   TemporaryFile left = create_temporary_sibling(cfg_file());
-  ASSERT_GE(left.fd, 0);
-  ::close(left.fd);
+  ASSERT_NE(left.file, no_file);
+  close_written(left.file);
   std::filesystem::last_write_time(left.path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   run_start_sequence(StartSteps{});
   EXPECT_FALSE(std::filesystem::exists(left.path));

@@ -55,20 +55,23 @@ mode_t creation_mask() {
 
 }  // namespace
 
-int open_confined_root(const Path& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+FileHandle open_confined_root(const Path& folder) {
+  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
-int open_folder_step(int parent, const std::string& name) {
-  int fd = ::openat(parent, name.c_str(), folder_flags);
+FileHandle open_folder_step(FileHandle parent, const std::string& name) {
+  int fd = ::openat(int(parent), name.c_str(), folder_flags);
   if (fd >= 0 || errno != ENOENT) return fd;
-  ::mkdirat(parent, name.c_str(), 0755);  // another thread may make it first
-  return ::openat(parent, name.c_str(), folder_flags);
+  ::mkdirat(int(parent), name.c_str(), 0755);  // another thread may make it first
+  return ::openat(int(parent), name.c_str(), folder_flags);
 }
 
-void close_folder(int folder) {
-  if (folder >= 0) ::close(folder);
+void close_folder(FileHandle folder) {
+  if (folder != no_file) ::close(int(folder));
 }
 
-bool unnamed_files_work(int folder) {
+bool unnamed_files_work(FileHandle folder_handle) {
+  const int folder = int(folder_handle);
   int fd = ::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const std::string probe = temporary_sibling(Path("probe")).filename().string();
@@ -78,13 +81,14 @@ bool unnamed_files_work(int folder) {
   return linked;
 }
 
-bool write_file_in(int folder, const std::string& name, const FileStamp& stamp, bool unnamed,
-                   const std::function<bool(int fd)>& fill) {
+bool write_file_in(FileHandle folder_handle, const std::string& name, const FileStamp& stamp, bool unnamed,
+                   const std::function<bool(FileHandle file)>& fill) {
+  const int folder = int(folder_handle);
   std::string temp;
   const int fd = open_unseen(folder, unnamed, temp);
   if (fd < 0) return false;
   bool ok = fill(fd);
-  const timespec times[2] = {stamp.access, stamp.modify};
+  const timespec times[2] = {{time_t(stamp.access_seconds), 0}, {time_t(stamp.modify_seconds), 0}};
   ::futimens(fd, times);
   ::fchmod(fd, mode_t(stamp.mode) & ~creation_mask() & ~mode_t(S_IWOTH));
   // A named file is closed before it takes its place, so that a failing close

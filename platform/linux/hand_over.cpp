@@ -19,6 +19,8 @@
 namespace brisklet {
 namespace {
 
+int fd_of(const OpenFile& file) { return int(file.handle()); }
+
 // The arguments this process was started with, as the system keeps them
 // (the toolkit may have taken some out of argv since).
 std::vector<std::string> running_arguments() {
@@ -40,17 +42,17 @@ std::vector<std::string> running_arguments() {
 // that is to run); not open when a step failed, and `target` is then as it was.
 OpenFile put_in_place(int from, const Path& target, mode_t mode) {
   const TemporaryFile staged = create_temporary_sibling(target, mode);
-  OpenFile out(staged.fd);
-  if (out.handle() < 0) return OpenFile();
+  OpenFile out(staged.file);
+  if (!out.is_open()) return OpenFile();
   bool ok = ::lseek(from, 0, SEEK_SET) == 0;
   char buffer[65536];
   for (ssize_t n; ok && (n = ::read(from, buffer, sizeof buffer)) != 0;)
-    ok = n > 0 && write_all(out.handle(), buffer, size_t(n));
-  ok = ok && ::fchmod(out.handle(), mode) == 0 && ::fsync(out.handle()) == 0;
+    ok = n > 0 && write_all(fd_of(out), buffer, size_t(n));
+  ok = ok && ::fchmod(fd_of(out), mode) == 0 && ::fsync(fd_of(out)) == 0;
   // Opened again through the descriptor, not the name: nothing can come between.
-  const std::string same_file = "/proc/self/fd/" + std::to_string(out.handle());
+  const std::string same_file = "/proc/self/fd/" + std::to_string(fd_of(out));
   OpenFile placed(ok ? ::open(same_file.c_str(), O_RDONLY | O_CLOEXEC) : -1);
-  if (placed.handle() < 0 || std::rename(staged.path.c_str(), target.c_str()) != 0) {
+  if (!placed.is_open() || std::rename(staged.path.c_str(), target.c_str()) != 0) {
     ::unlink(staged.path.c_str());
     return OpenFile();
   }
@@ -93,11 +95,11 @@ std::string exec_in(const Path& working_dir, const OpenFile& executable, std::ve
   sigset_t none, before;
   sigemptyset(&none);
   pthread_sigmask(SIG_SETMASK, &none, &before);
-  ::fexecve(executable.handle(), argv.data(), environ);
+  ::fexecve(fd_of(executable), argv.data(), environ);
   const int error = errno;
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   // The launcher uses absolute paths only: not getting back would harm nothing.
-  [[maybe_unused]] const int back = here.handle() >= 0 ? ::fchdir(here.handle()) : 0;
+  [[maybe_unused]] const int back = here.is_open() ? ::fchdir(fd_of(here)) : 0;
   return std::string("新版本无法启动: ") + std::strerror(error);
 }
 
@@ -148,7 +150,7 @@ bool names_its_loader(int fd, const ElfHeader& header) {
 
 bool is_executable_for_this_machine(const OpenFile& build) {
   ElfHeader header;
-  if (::pread(build.handle(), &header, sizeof header, 0) != ssize_t(sizeof header)) return false;
+  if (::pread(fd_of(build), &header, sizeof header, 0) != ssize_t(sizeof header)) return false;
   const unsigned char* id = header.e_ident;
   if (std::memcmp(id, ELFMAG, SELFMAG) != 0) return false;
   const int word_class = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
@@ -156,7 +158,7 @@ bool is_executable_for_this_machine(const OpenFile& build) {
   // The rest of the header is in the file's byte order, here then ours.
   if (id[EI_CLASS] != word_class || id[EI_DATA] != byte_order || id[EI_VERSION] != EV_CURRENT) return false;
   if (header.e_machine != this_elf_machine) return false;
-  return header.e_type == ET_EXEC || (header.e_type == ET_DYN && names_its_loader(build.handle(), header));
+  return header.e_type == ET_EXEC || (header.e_type == ET_DYN && names_its_loader(fd_of(build), header));
 }
 
 std::string hand_over(const OpenFile& new_build, const Path& working_dir) {
@@ -169,14 +171,14 @@ std::string hand_over(const OpenFile& new_build, const Path& working_dir) {
   // Kept open so that the old executable can be put back if the new one does not start.
   OpenFile old_build(::open(executable.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat old_status {};
-  if (old_build.handle() < 0 || ::fstat(old_build.handle(), &old_status) != 0) return "无法读取正在运行的程序";
+  if (!old_build.is_open() || ::fstat(fd_of(old_build), &old_status) != 0) return "无法读取正在运行的程序";
   const mode_t mode = old_status.st_mode & 07777;
-  const OpenFile placed = put_in_place(new_build.handle(), executable, mode);
+  const OpenFile placed = put_in_place(fd_of(new_build), executable, mode);
   if (!placed.is_open()) return "无法替换正在运行的程序";
   std::vector<std::string> arguments = running_arguments();
   if (arguments.empty()) arguments.push_back(executable.string());
   std::string failure = exec_in(working_dir, placed, arguments);
-  if (put_in_place(old_build.handle(), executable, mode).handle() < 0) failure += "; 旧版本也无法放回";
+  if (!put_in_place(fd_of(old_build), executable, mode).is_open()) failure += "; 旧版本也无法放回";
   return failure;
 }
 

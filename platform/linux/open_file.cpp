@@ -18,7 +18,7 @@ std::optional<FileIdentity> identity_from(const struct stat& st) {
 }  // namespace
 
 OpenFile::~OpenFile() {
-  if (handle_ >= 0) ::close(handle_);
+  if (handle_ != no_file) ::close(int(handle_));
 }
 
 OpenFile open_for_reading(const Path& file) {
@@ -27,14 +27,14 @@ OpenFile open_for_reading(const Path& file) {
 
 int64_t read_some(const OpenFile& file, char* buffer, size_t size) {
   ssize_t n;
-  do n = ::read(file.handle(), buffer, size);
+  do n = ::read(int(file.handle()), buffer, size);
   while (n < 0 && errno == EINTR);
   return n;
 }
 
 int64_t read_at(const OpenFile& file, uint64_t offset, char* buffer, size_t size) {
   ssize_t n;
-  do n = ::pread(file.handle(), buffer, size, off_t(offset));
+  do n = ::pread(int(file.handle()), buffer, size, off_t(offset));
   while (n < 0 && errno == EINTR);
   return n;
 }
@@ -47,7 +47,7 @@ std::optional<FileIdentity> identity_of(const Path& file) {
 
 std::optional<FileIdentity> identity_of(const OpenFile& file) {
   struct stat st {};
-  if (!file.is_open() || ::fstat(file.handle(), &st) != 0) return std::nullopt;
+  if (!file.is_open() || ::fstat(int(file.handle()), &st) != 0) return std::nullopt;
   return identity_from(st);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 LzmaLibrary open_lzma() {
   LzmaLibrary l{};
-  void* library = open_shared_library("liblzma.so.5");
+  void* library = open_optional_library(OptionalLibrary::lzma);
   l.loaded = library && find_function(library, "lzma_alone_decoder", l.alone_decoder) &&
              find_function(library, "lzma_code", l.code) && find_function(library, "lzma_end", l.end);
   return l.loaded ? l : LzmaLibrary{};

@@ -7,7 +7,7 @@ namespace {
 
 CurlLibrary open_curl() {
   CurlLibrary c{};
-  void* library = open_shared_library("libcurl.so.4");
+  void* library = open_optional_library(OptionalLibrary::curl);
   decltype(&curl_global_init) global_init = nullptr;
   const bool found =
       library && find_function(library, "curl_global_init", global_init) &&

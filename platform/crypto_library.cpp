@@ -7,7 +7,7 @@ namespace {
 
 CryptoLibrary open_crypto() {
   CryptoLibrary c{};
-  void* library = open_shared_library("libcrypto.so.3");
+  void* library = open_optional_library(OptionalLibrary::crypto);
   c.loaded = library && find_function(library, "EVP_MD_CTX_new", c.md_ctx_new) &&
              find_function(library, "EVP_MD_CTX_free", c.md_ctx_free) && find_function(library, "EVP_sha1", c.sha1) &&
              find_function(library, "EVP_md5", c.md5) && find_function(library, "EVP_sha256", c.sha256) &&

@@ -1,0 +1,18 @@
+#include "platform/open_path.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "platform/windows/wide_text.h"
+
+namespace brisklet {
+
+// The shell's own opener: Explorer for a folder, the player's browser for
+// an address. It returns at once; the target is never a command line.
+bool open_with_desktop(const std::string& target) {
+  const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;  // the documented success threshold
+}
+
+}  // namespace brisklet
