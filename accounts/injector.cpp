@@ -5,6 +5,7 @@
 #include "accounts/account_request.h"
 #include "base/ascii_case.h"
 #include "base/json_doc.h"
+#include "base/path_text.h"
 #include "base/settings_store.h"
 #include "downloads/http_fetch.h"
 #include "downloads/sha1_digest.h"
@@ -67,7 +68,7 @@ InjectorJar ensure_injector(const Addresses& addresses) {
 }
 
 std::vector<std::string> injector_arguments(const Path& jar, const std::string& root, const std::string& metadata) {
-  return {"-javaagent:" + jar.string() + "=" + root,
+  return {"-javaagent:" + utf8_of_path(jar) + "=" + root,
           "-Dauthlibinjector.yggdrasil.prefetched=" + encode_base64(metadata)};
 }
 

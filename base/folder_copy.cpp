@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/event_pump.h"
+#include "base/path_text.h"
 #include "platform/file_io.h"
 
 namespace brisklet {
@@ -54,7 +55,7 @@ bool copy_into(const Path& source, const Path& target) {
     const Path copy = target / folder.filename();
     if (!make_folder(copy)) {
       ok = false;
-    } else if (folder.filename().string().front() != '.') {
+    } else if (utf8_of_path(folder.filename()).front() != '.') {
       ok = copy_into(folder, copy) && ok;
     }
   }

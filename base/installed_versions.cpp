@@ -5,6 +5,7 @@
 
 #include "base/ascii_case.h"
 #include "base/dir_layout.h"
+#include "base/path_text.h"
 
 namespace brisklet {
 namespace {
@@ -27,7 +28,7 @@ std::vector<std::string> list_installed_versions() {
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(versions_dir(), ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().string();
+    std::string name = utf8_of_path(it->path().filename());
     if (!name.empty() && it->is_directory(ec)) names.push_back(name);
   }
   std::sort(names.begin(), names.end(), name_before);

@@ -5,12 +5,13 @@
 
 #include "archive/lzma_unpack.h"
 #include "base/download_source.h"
+#include "base/path_text.h"
 #include "downloads/sourced_document.h"
 #include "downloads/sha1_digest.h"
 #include "launch/runtime_manifest.h"
+#include "launch/runtime_system.h"
 #include "platform/file_io.h"
 #include "platform/java_detection.h"
-#include "platform/system_name.h"
 
 namespace brisklet {
 namespace {
@@ -28,7 +29,7 @@ bool is_component_name(const std::string& name) {
 
 unsigned mode_of(const RuntimeEntry& entry) { return entry.executable ? 0755 : 0644; }
 
-Path place_of(const Path& folder, const std::string& path) { return folder / fs::path(path); }
+Path place_of(const Path& folder, const std::string& path) { return folder / path_from_utf8(path); }
 
 // Links left by an earlier try are made again at the end; until then nothing
 // is written through one.
@@ -58,7 +59,8 @@ std::vector<BatchItem> missing_runtime_files(const std::string& component, const
       continue;
     const RuntimeDownload& download = entry.lzma ? *entry.lzma : entry.raw;
     const std::string name = component + (entry.lzma ? ".lzma/" : "/") + entry.path;
-    files.push_back({name, download.url, runtimes_dir() / name, {download.sha1}, download.size > 0 ? download.size : -1});
+    const Path target = runtimes_dir() / path_from_utf8(name);
+    files.push_back({name, download.url, target, {download.sha1}, download.size > 0 ? download.size : -1});
   }
   return files;
 }
@@ -95,13 +97,14 @@ bool make_link(const Path& folder, const RuntimeEntry& entry) {
   const Path place = place_of(folder, entry.path);
   std::error_code ec;
   fs::remove(place, ec);  // an empty folder or a file of an older runtime
-  fs::create_symlink(Path(entry.target), place, ec);
+  fs::create_symlink(path_from_utf8(entry.target), place, ec);
   return !ec;
 }
 
-bool finish_entries(const std::string& component, const RuntimeManifest& manifest) {
+bool finish_entries(const std::string& component, const RuntimeManifest& manifest, const RuntimeSystem& system) {
   for (const RuntimeEntry& entry : manifest.entries)
     if (entry.kind == RuntimeEntryKind::file && !place_file(component, entry)) return false;
+  if (!system.makes_links) return true;
   for (const RuntimeEntry& entry : manifest.entries)
     if (entry.kind == RuntimeEntryKind::link && !make_link(runtime_dir(component), entry)) return false;
   return true;
@@ -125,7 +128,7 @@ std::vector<std::string> downloaded_javas() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(runtimes_dir(), ec)) {
     if (!entry.is_directory(ec) || entry.path().extension() == ".lzma") continue;
-    if (std::string java = runtime_java(entry.path().filename().string()); !java.empty()) javas.push_back(java);
+    if (std::string java = runtime_java(utf8_of_path(entry.path().filename())); !java.empty()) javas.push_back(java);
   }
   return javas;
 }
@@ -135,7 +138,7 @@ std::string install_runtime(const std::string& component, const Addresses& addre
   std::optional<RuntimeOffer> offer;
   // The list picks every digest below it, so only the chosen source answers for it.
   fetch_document(runtime_list_url(addresses), Vouched::by_source_only, addresses, [&](const std::string& list) {
-    offer = runtime_offer(list, runtime_platform(), component);
+    offer = runtime_offer(list, this_runtime_system().list_key, component);
     return offer.has_value();
   });
   if (!offer) return "";
@@ -152,7 +155,7 @@ std::string install_runtime(const std::string& component, const Addresses& addre
   if (!make_folders(runtime_dir(component), manifest)) return "";
   const std::vector<BatchItem> files = missing_runtime_files(component, manifest);
   if (!files.empty()) prompts.fetch_files(files);
-  const bool complete = finish_entries(component, manifest);
+  const bool complete = finish_entries(component, manifest, this_runtime_system());
   fs::remove_all(runtime_lzma_dir(component), ec);
   if (!complete || !replace_file(runtime_marker(component), offer->version_name)) return "";
   return runtime_java(component);

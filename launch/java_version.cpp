@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/path_text.h"
 #include "launch/java_runtime.h"
 #include "platform/file_io.h"
 #include "platform/java_detection.h"
@@ -17,10 +18,10 @@ namespace fs = std::filesystem;
 // A Java that prints nothing in this time is taken as unknown.
 constexpr int version_answer_ms = 10000;
 
-std::string real_path(const fs::path& file) {
+std::string real_path(const std::string& file) {
   std::error_code ec;
-  fs::path resolved = fs::canonical(file, ec);
-  return ec ? std::string() : resolved.string();
+  fs::path resolved = fs::canonical(path_from_utf8(file), ec);
+  return ec ? std::string() : utf8_of_path(resolved);
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ int major_of_version_text(const std::string& text) {
 int java_major_version(const std::string& java_path) {
   const std::string java = real_path(java_path);
   if (java.empty()) return 0;
-  const fs::path home = fs::path(java).parent_path().parent_path();
+  const fs::path home = path_from_utf8(java).parent_path().parent_path();
   if (auto release = read_file(home / "release")) return major_of_version_text(*release);
   return major_of_version_text(program_output({java, "-version"}, version_answer_ms, 65536));
 }

@@ -2,19 +2,20 @@
 
 #include <filesystem>
 
+#include "base/path_text.h"
 #include "base/settings_store.h"
 #include "base/name_safety.h"
 #include "base/installed_versions.h"
 #include "accounts/account_login.h"
 #include "accounts/injector.h"
 #include "platform/game_process.h"
-#include "platform/system_name.h"
 #include "launch/java_runtime.h"
 #include "launch/java_version.h"
 #include "launch/launch_command.h"
 #include "launch/manifest_launch.h"
 #include "launch/modern_launch.h"
 #include "launch/runtime_manifest.h"
+#include "launch/runtime_system.h"
 #include "launch/version_profile.h"
 
 namespace brisklet {
@@ -58,7 +59,7 @@ bool java_fits(const Json& profile, LaunchInputs& in, const Addresses& addresses
     return true;
   }
   const std::optional<JavaOffer> offer = java_for(required);
-  if (!offer && !component.empty() && !runtime_platform().empty())
+  if (!offer && !component.empty() && !this_runtime_system().list_key.empty())
     return java_downloaded(required, found, component, in, addresses, prompts);
   const std::string text = java_too_old_text(required, found, offer);
   if (!offer) {
@@ -141,7 +142,8 @@ bool launch_selected_version(const Addresses& addresses, const LaunchPrompts& pr
   }
 
   std::error_code ec;
-  if (in.java_path.empty() || !std::filesystem::is_regular_file(in.java_path, ec)) return java_is_wrong(prompts);
+  if (in.java_path.empty() || !std::filesystem::is_regular_file(path_from_utf8(in.java_path), ec))
+    return java_is_wrong(prompts);
 
   const VersionEntry version = version_entry(in.version_name);
   in.own_game_dir = version.has_own_game_dir;

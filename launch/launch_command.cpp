@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "base/dir_layout.h"
+#include "base/path_text.h"
 #include "base/text_split.h"
+#include "platform/system_name.h"
 
 namespace brisklet {
 namespace {
@@ -54,8 +56,11 @@ std::string fill_placeholders(const std::string& arg, const LaunchInputs& in) {
 
 std::vector<std::string> legacy_command(const LaunchInputs& in) {
   const Path v = version_dir(in.version_name);
-  const std::string class_path = (v / "minecraft.jar").string() + ":" + (v / "lwjgl.jar").string() + ":" +
-                                 (v / "lwjgl_util.jar").string() + ":" + (v / "jinput.jar").string();
+  std::string class_path;
+  for (const char* jar : {"minecraft.jar", "lwjgl.jar", "lwjgl_util.jar", "jinput.jar"}) {
+    if (!class_path.empty()) class_path += class_path_separator();
+    class_path += utf8_of_path(v / jar);
+  }
   // -Xincgc is gone from Java 9 on; without the first option such a JVM
   // refuses to start at all.
   std::vector<std::string> argv = {in.java_path,
@@ -64,7 +69,7 @@ std::vector<std::string> legacy_command(const LaunchInputs& in) {
                                    "-Xmx" + in.max_memory_mb + "m",
                                    "-cp",
                                    class_path,
-                                   "-Djava.library.path=" + (v / "natives").string(),
+                                   "-Djava.library.path=" + utf8_of_path(v / "natives"),
                                    "net.minecraft.client.Minecraft",
                                    in.player_name};
   if (!in.session.access_token.empty()) argv.push_back(in.session.access_token);

@@ -2,6 +2,7 @@
 
 
 #include "base/dir_layout.h"
+#include "base/path_text.h"
 #include "downloads/sha1_digest.h"
 #include "launch/placeholder_fill.h"
 #include "platform/system_name.h"
@@ -43,12 +44,12 @@ PlaceholderValues values_for(const LaunchInputs& in, const ModernLaunchInfo& inf
   // Relative to the run directory, which is the game's current directory.
   const std::string game_directory = in.own_game_dir ? ".minecraft/versions/" + in.version_name : ".minecraft";
   return {
-      {"natives_directory", info.natives_dir.string()},
+      {"natives_directory", utf8_of_path(info.natives_dir)},
       {"launcher_name", launcher_name},
       {"launcher_version", launcher_version},
       {"classpath", info.class_path},
       {"classpath_separator", std::string(1, class_path_separator())},
-      {"library_directory", libraries_dir().string()},
+      {"library_directory", utf8_of_path(libraries_dir())},
       {"version_name", in.version_name},
       {"game_directory", game_directory},
       {"assets_root", ".minecraft/assets"},
@@ -71,8 +72,9 @@ PlaceholderValues values_for(const LaunchInputs& in, const ModernLaunchInfo& inf
 ModernLaunchInfo modern_launch_info(const std::string& name, Json profile, const LibraryPlan& plan,
                                     const VersionFiles& files) {
   ModernLaunchInfo info;
-  for (const BatchItem& library : plan.class_path) info.class_path += library.target.string() + class_path_separator();
-  info.class_path += files.game_jar_path.string();
+  for (const BatchItem& library : plan.class_path)
+    info.class_path += utf8_of_path(library.target) + class_path_separator();
+  info.class_path += utf8_of_path(files.game_jar_path);
   info.natives_dir = version_natives_dir(name);
   info.log_argument = files.log_argument;
   info.asset_index_id = files.asset_index_id;

@@ -4,6 +4,7 @@
 
 #include "base/ascii_case.h"
 #include "base/name_safety.h"
+#include "base/path_text.h"
 #include "downloads/maven_path.h"
 #include "downloads/sha1_digest.h"
 #include "launch/json_members.h"
@@ -17,7 +18,7 @@ std::optional<BatchItem> download_entry(const Json& entry) {
   if (!entry.is_object()) return std::nullopt;
   const std::string path = text_member(entry, "path");
   if (!stays_below_folder(path)) return std::nullopt;
-  return required_file(libraries_dir() / path, text_member(entry, "url"), text_member(entry, "sha1"),
+  return required_file(libraries_dir() / path_from_utf8(path), text_member(entry, "url"), text_member(entry, "sha1"),
                        size_member(entry));
 }
 
@@ -31,7 +32,7 @@ std::optional<BatchItem> repository_entry(const Json& library, const std::string
   std::string base = text_member(library, "url");
   if (base.empty()) base = addresses.libraries + "/";
   if (base.back() != '/') base += '/';
-  return required_file(libraries_dir() / path, base + path, sha1, size);
+  return required_file(libraries_dir() / path_from_utf8(path), base + path, sha1, size);
 }
 
 std::string own_sha1(const Json& library) {
@@ -89,13 +90,13 @@ LibraryPlan plan_libraries(const Json& profile, const Platform& platform, const 
       artifact = download_entry(member(downloads, "artifact"));
     else if (!library.contains("natives"))
       artifact = repository_entry(library, name, addresses, own_sha1(library), size_member(library));
-    if (artifact && on_class_path.insert(artifact->target.string()).second) {
+    if (artifact && on_class_path.insert(utf8_of_path(artifact->target)).second) {
       plan.class_path.push_back(*artifact);
-      if (names_natives(name) && extracted.insert(artifact->target.string()).second)
+      if (names_natives(name) && extracted.insert(utf8_of_path(artifact->target)).second)
         plan.natives.push_back({*artifact, exclusions(library)});
     }
     auto native = native_classifier(library, name, platform, addresses);
-    if (native && extracted.insert(native->target.string()).second)
+    if (native && extracted.insert(utf8_of_path(native->target)).second)
       plan.natives.push_back({*native, exclusions(library)});
   }
   return plan;

@@ -6,6 +6,7 @@
 #include "base/dir_layout.h"
 #include "base/document_limit.h"
 #include "base/name_safety.h"
+#include "base/path_text.h"
 #include "platform/file_io.h"
 #include "platform/system_name.h"
 #include "base/json_doc.h"
@@ -81,16 +82,16 @@ ManifestReading read_manifest_json(const Json& manifest, const std::string& jar,
     path = replaced(path, '\\', '/');
     const std::string url = text_member(library, "url");
     BatchItem item{path, replaced((url.empty() ? addresses.libraries + "/" : url) + path, '\\', '/'),
-                   libraries_dir() / path, digests_of(library), size_of(library)};
+                   libraries_dir() / path_from_utf8(path), digests_of(library), size_of(library)};
     // A short or empty jar left by a cut transfer counts as missing.
     checks.push_back({item.target, item.size, item.sha1s});
-    reading.info.class_path += item.target.string() + class_path_separator();
+    reading.info.class_path += utf8_of_path(item.target) + class_path_separator();
     libraries.push_back(std::move(item));
   }
   const std::vector<bool> in_place = files_in_place(checks, version_digest_stamps(jar));
   for (size_t i = 0; i < libraries.size(); ++i)
     if (!in_place[i]) reading.missing.push_back(libraries[i]);
-  reading.info.class_path += version_jar(jar).string();
+  reading.info.class_path += utf8_of_path(version_jar(jar));
   reading.info.main_class = text_member(manifest, "mainClass");
   reading.info.arguments_template = text_member(manifest, "minecraftArguments");
   return reading;

@@ -22,7 +22,7 @@ struct RuntimeOffer {
   std::string version_name;  // "17.0.8", written to the marker once installed
 };
 
-// The list's runtime for `platform` ("linux", "linux-i386", …) and `component`
+// The list's runtime for `platform` ("linux", "windows-x64", …) and `component`
 // ("java-runtime-gamma", …), or nothing when it offers none or cannot be read.
 std::optional<RuntimeOffer> runtime_offer(const std::string& list_json, const std::string& platform,
                                           const std::string& component);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/ascii_case.h"
+#include "base/path_text.h"
 #include "downloads/sha1_digest.h"
 #include "launch/digest_stamps.h"
 
@@ -45,7 +46,7 @@ std::vector<Hashed> hash_files(const std::vector<Path>& files) {
   return hashed;
 }
 
-std::string stamp_key(const Path& target) { return target.lexically_relative(game_dir()).string(); }
+std::string stamp_key(const Path& target) { return utf8_of_path(target.lexically_relative(game_dir())); }
 
 bool accepted(const std::vector<std::string>& sha1s, const std::string& sha1) {
   return std::any_of(sha1s.begin(), sha1s.end(), [&](const std::string& s) { return equal_ignoring_case(s, sha1); });

@@ -1,5 +1,6 @@
 #include "launch/version_assets.h"
 
+#include "base/path_text.h"
 #include "platform/file_io.h"
 
 namespace brisklet {
@@ -26,7 +27,7 @@ std::optional<Path> place_by_name_copies(const AssetIndex& index, const std::str
   const Path folder = index.map_to_resources ? game_directory / "resources" : virtual_assets_dir(id);
   std::optional<Path> blocked;
   for (const AssetObject& object : index.objects) {
-    const Path target = folder / object.name;
+    const Path target = folder / path_from_utf8(object.name);
     if (has_size(target, object.size)) continue;
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
@@ -38,7 +39,7 @@ std::optional<Path> place_by_name_copies(const AssetIndex& index, const std::str
 }
 
 std::string blocked_place_text(const Path& place) {
-  return "资源文件无法放到" + place.lexically_relative(run_directory()).string() + ",此位置被占用或无法写入";
+  return "资源文件无法放到" + utf8_of_path(place.lexically_relative(run_directory())) + ",此位置被占用或无法写入";
 }
 
 bool assets_known_complete(const std::string& id, const std::string& index_sha1) {

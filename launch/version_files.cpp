@@ -2,6 +2,7 @@
 
 #include "base/dir_layout.h"
 #include "base/name_safety.h"
+#include "base/path_text.h"
 #include "launch/json_members.h"
 #include "launch/placeholder_fill.h"
 #include "launch/version_profile.h"
@@ -39,7 +40,7 @@ VersionFiles version_files(const Json& profile, const std::string& name) {
     }
     files.log_config = file_from(file, log_config_file(id));
     files.log_argument =
-        fill_placeholders_once(text_member(logging, "argument"), {{"path", files.log_config->target.string()}});
+        fill_placeholders_once(text_member(logging, "argument"), {{"path", utf8_of_path(files.log_config->target)}});
   }
 
   const Json& index = member(profile, "assetIndex");

@@ -43,7 +43,7 @@ ImportResult import_legacy_installation(const std::string& typed_name) {
   if (folder.empty()) return ImportResult::refused;
   std::error_code ec;
   // Anything at that name counts, a file or a link too: none is ours to copy into.
-  if (fs::exists(fs::symlink_status(versions_dir() / imported_version_name(typed_name), ec)))
+  if (fs::exists(fs::symlink_status(version_dir(imported_version_name(typed_name)), ec)))
     return ImportResult::name_taken;
   if (!copy_folder_tree(bin_dir(), version_dir(folder))) return ImportResult::incomplete;
   return replace_file(import_marker(), utf8_to_gb18030(std::string(import_marker_text))) ? ImportResult::imported

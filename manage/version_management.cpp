@@ -7,6 +7,7 @@
 #include "base/dir_layout.h"
 #include "base/installed_versions.h"
 #include "base/name_safety.h"
+#include "base/path_text.h"
 #include "platform/file_io.h"
 #include "base/text_codec.h"
 
@@ -20,6 +21,13 @@ bool occupied(const Path& path) {
 }
 
 using Move = std::pair<Path, Path>;  // from, to
+
+// `file` named `new_name` with its own extension, in its own folder.
+Path renamed_file(const Path& file, const std::string& new_name) {
+  Path name = path_from_utf8(new_name);
+  name += file.extension();
+  return Path(file).replace_filename(name);
+}
 
 // Performs the moves in order; on the first failure undoes the done ones.
 bool move_all_or_nothing(const std::vector<Move>& moves) {
@@ -62,7 +70,7 @@ RenameResult rename_version(const std::string& old_name, const std::string& new_
 
   std::vector<Move> moves;
   for (const Path& file : {version_jar(old_name), version_manifest(old_name)})
-    if (occupied(file)) moves.emplace_back(file, Path(file).replace_filename(new_name + file.extension().string()));
+    if (occupied(file)) moves.emplace_back(file, renamed_file(file, new_name));
   moves.emplace_back(version_dir(old_name), version_dir(new_name));
   return move_all_or_nothing(moves) ? RenameResult::renamed : RenameResult::failed;
 }

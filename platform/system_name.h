@@ -17,10 +17,6 @@ SystemName system_name();
 // maps: "linux" here ("windows" and "osx" elsewhere).
 std::string game_os_name();
 
-// This system in the vendor's Java runtime list ("linux", "linux-i386", …);
-// "" where the list offers it nothing.
-std::string runtime_platform();
-
 // What Java puts between the entries of a class path here.
 char class_path_separator();
 

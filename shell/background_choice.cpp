@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "base/path_text.h"
 #include "base/settings_store.h"
 
 namespace brisklet {
 namespace {
 
 bool has_jpg_extension(const std::filesystem::path& file) {
-  return equal_ignoring_case(file.extension().string(), ".jpg");
+  return equal_ignoring_case(utf8_of_path(file.extension()), ".jpg");
 }
 
 std::vector<std::filesystem::path> skin_pictures(const std::filesystem::path& folder) {

@@ -1,5 +1,6 @@
 // Brisklet: a launcher for the game Minecraft.
 #include "base/dir_layout.h"
+#include "base/path_text.h"
 #include "shell/entry_points_window.h"
 #include "shell/startup_window.h"
 #include "updates/offer_helper.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
 #ifdef BRISKLET_BUILT_IN_VERSION
   update.built_in_version = BRISKLET_BUILT_IN_VERSION;  // a later build made for the demo update
 #endif
-  brisklet::ask_through_helper(update, brisklet::executable_file().string());
+  brisklet::ask_through_helper(update, brisklet::utf8_of_path(brisklet::executable_file()));
   static const brisklet::EntryPoints entry = brisklet::launcher_entry_points(addresses, update);
   return brisklet::run_launcher(addresses, entry);
 }

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "base/dir_layout.h"
+#include "base/path_text.h"
 #include "platform/file_io.h"
 #include "platform/open_path.h"
 #include "base/settings_store.h"
@@ -31,7 +32,7 @@ tk::Picture background_picture() {
 void open_selected_version_folder() {
   const std::string name = tk::text(the_window.version_list);
   if (name.empty()) return;
-  open_with_desktop(version_dir(name).string());
+  open_with_desktop(utf8_of_path(version_dir(name)));
 }
 
 template <typename Slot, typename... Args>

@@ -10,6 +10,7 @@
 
 #include "accounts/login.h"
 #include "base/document_limit.h"
+#include "base/path_text.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "downloads/batch_window.h"
@@ -18,6 +19,7 @@
 #include "launch/old_form_manifest.h"
 #include "net_test_support.h"
 #include "platform/file_io.h"
+#include "platform/system_name.h"
 #include "sha1_hex.h"
 #include "shell/entry_points_window.h"
 #include "shell/startup_window.h"
@@ -308,10 +310,11 @@ TEST_F(LaunchTest, LegacyVersionStartsTheOldWay) {
   GameRun run = game_run();
   EXPECT_EQ(run.kind, "legacy");
   EXPECT_EQ(run.args, std::vector<std::string>{"Steve"});
-  EXPECT_EQ(run.classpath, legacy_jar("old").string() + ":" + (version_dir("old") / "lwjgl.jar").string() + ":" +
-                               (version_dir("old") / "lwjgl_util.jar").string() + ":" +
-                               (version_dir("old") / "jinput.jar").string());
-  EXPECT_EQ(run.library_path, (version_dir("old") / "natives").string());
+  const std::string separator(1, class_path_separator());
+  EXPECT_EQ(run.classpath, utf8_of_path(legacy_jar("old")) + separator + utf8_of_path(version_dir("old") / "lwjgl.jar") +
+                               separator + utf8_of_path(version_dir("old") / "lwjgl_util.jar") + separator +
+                               utf8_of_path(version_dir("old") / "jinput.jar"));
+  EXPECT_EQ(run.library_path, utf8_of_path(version_dir("old") / "natives"));
 }
 
 TEST_F(LaunchTest, OnlineStartUsesTheSession) {

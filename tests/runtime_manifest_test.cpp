@@ -5,6 +5,7 @@
 #include "base/download_source.h"
 #include "base/settings_store.h"
 #include "launch/json_members.h"
+#include "launch/runtime_system.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -171,5 +172,25 @@ TEST(DownloadSource, TheSettingChoosesTheMirrorOnlyWhenItSaysSo) {
            {"镜像", DownloadSource::mirror}, {"官方", DownloadSource::vendor}, {"other", DownloadSource::vendor}}) {
     settings::write(settings::download_source, value);
     EXPECT_EQ(chosen_download_source(), source) << value;
+  }
+}
+
+TEST(RuntimeSystem, TheListKeyFollowsTheSystemAndTheMachine) {
+  struct Case {
+    const char* os;
+    const char* machine;
+    const char* list_key;
+    bool makes_links;
+  };
+  const Case cases[] = {
+      {"linux", "x86_64", "linux", true},           {"linux", "i686", "linux-i386", true},
+      {"linux", "aarch64", "", true},               {"windows", "x86_64", "windows-x64", false},
+      {"windows", "i686", "windows-x86", false},    {"windows", "aarch64", "windows-arm64", false},
+      {"windows", "riscv64", "", false},            {"osx", "x86_64", "", true},
+  };
+  for (const Case& c : cases) {
+    const RuntimeSystem system = runtime_system(c.os, c.machine);
+    EXPECT_EQ(system.list_key, c.list_key) << c.os << " " << c.machine;
+    EXPECT_EQ(system.makes_links, c.makes_links) << c.os << " " << c.machine;
   }
 }

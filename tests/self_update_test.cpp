@@ -19,6 +19,7 @@
 
 #include "net_test_support.h"
 #include "platform/hand_over.h"
+#include "platform/system_name.h"
 #include "update_test_support.h"
 #include "updates/update_signature.h"
 #include "updates/update_statement.h"
@@ -211,28 +212,45 @@ TEST(UpdateSignatureTest, OnlyTheRightKeysSignatureOfTheseBytesHolds) {
   EXPECT_FALSE(verify_ed25519(message, signature, "zz" + key.public_hex().substr(2)));
 }
 
-TEST(UpdateStatementTest, OnlyTheFourLinesInTheirOwnFormAreRead) {
+TEST(UpdateStatementTest, OnlyTheFiveLinesInTheirOwnFormAreRead) {
   const std::string sha = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
-  const auto statement = test::update_statement;
+  const auto statement = [](const std::string& version, const std::string& machine, const std::string& sha256) {
+    return test::update_statement(version, machine, sha256, "windows");
+  };
   const std::optional<UpdateStatement> read = read_update_statement(statement("5.23", "x86_64", sha));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->version, 5.23);
+  EXPECT_EQ(read->os, "windows");
   EXPECT_EQ(read->machine, "x86_64");
   EXPECT_EQ(read->sha256, sha);
   EXPECT_EQ(read_update_statement(statement("6", "aarch64", sha))->version, 6.0);
+  // The first form names no system: it was only ever issued for Linux.
+  const std::optional<UpdateStatement> old = read_update_statement(test::linux_only_statement("5.23", "x86_64", sha));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->os, "linux");
+  EXPECT_EQ(old->machine, "x86_64");
 
   const std::string good = statement("5.23", "x86_64", sha);
+  const std::string old_good = test::linux_only_statement("5.23", "x86_64", sha);
   const std::pair<std::string, std::string> malformed[] = {
       {"no last line end", good.substr(0, good.size() - 1)},
-      {"CR LF", "format=brisklet-update-1\r\nversion=5.23\r\nmachine=x86_64\r\nsha256=" + sha + "\r\n"},
+      {"CR LF", "format=brisklet-update-2\r\nversion=5.23\r\nos=linux\r\nmachine=x86_64\r\nsha256=" + sha + "\r\n"},
       {"an empty line after", good + "\n"},
       {"a line more", good + "size=1000\n"},
-      {"a line missing", "format=brisklet-update-1\nversion=5.23\nsha256=" + sha + "\n"},
-      {"another order", "format=brisklet-update-1\nmachine=x86_64\nversion=5.23\nsha256=" + sha + "\n"},
-      {"a line twice", "format=brisklet-update-1\nversion=5.23\nversion=5.23\nmachine=x86_64\nsha256=" + sha + "\n"},
-      {"another format", "format=brisklet-update-2\nversion=5.23\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"a line missing", "format=brisklet-update-2\nversion=5.23\nos=linux\nsha256=" + sha + "\n"},
+      {"the os line missing", "format=brisklet-update-2\nversion=5.23\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"an os line in the first form",
+       "format=brisklet-update-1\nversion=5.23\nos=linux\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"the first form with a line more", old_good + "size=1000\n"},
+      {"another order", "format=brisklet-update-2\nos=linux\nversion=5.23\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"a line twice",
+       "format=brisklet-update-2\nversion=5.23\nos=linux\nos=linux\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"another format", "format=brisklet-update-3\nversion=5.23\nos=linux\nmachine=x86_64\nsha256=" + sha + "\n"},
       {"a byte-order mark", "\xEF\xBB\xBF" + good},
-      {"blanks around =", "format=brisklet-update-1\nversion = 5.23\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"blanks around =", "format=brisklet-update-2\nversion = 5.23\nos=linux\nmachine=x86_64\nsha256=" + sha + "\n"},
+      {"capital os", test::update_statement("5.23", "x86_64", sha, "Windows")},
+      {"empty os", test::update_statement("5.23", "x86_64", sha, "")},
+      {"blank in the os", test::update_statement("5.23", "x86_64", sha, "win dows")},
       {"three-part version", statement("5.23.1", "x86_64", sha)},
       {"version ending in a point", statement("5.", "x86_64", sha)},
       {"version starting with a point", statement(".5", "x86_64", sha)},
@@ -365,6 +383,21 @@ TEST_F(SelfUpdateTest, ABuildItsSignedStatementVouchesForTakesOverWithTheSameArg
   EXPECT_EQ(asked_after_the_offer(), (std::vector<std::string>{".statement", ".statement.sig", ""}));
 }
 
+// Releases made before statements named a system were all Linux builds.
+TEST_F(SelfUpdateTest, AStatementOfTheFirstFormIsTakenOnLinuxAlone) {
+  const std::string archive = test::zip_bytes({{"update.exe", next_build}});
+  const std::string statement = test::linux_only_statement("5.23", test::machine_name(), test::sha256_of(archive));
+  publish(archive, statement, key.sign(statement));
+  const std::vector<std::string> lines = run_update(key.public_hex());
+  if (game_os_name() == "linux") {
+    EXPECT_EQ(lines, (std::vector<std::string>{"offered: 发现Brisklet新版本5.23",
+                                               started_with({served.server.base_url(), key.public_hex()})}));
+    EXPECT_EQ(test::read_bytes(launcher), next_build);
+  } else {
+    expect_old_build_goes_on(lines);
+  }
+}
+
 TEST_F(SelfUpdateTest, ABuildItsStatementDoesNotVouchForIsNeitherUnpackedNorRun) {
   test::SigningKey other;
   const std::string archive = test::zip_bytes({{"update.exe", next_build}, {"libgame.so", "a library"}});
@@ -386,6 +419,9 @@ TEST_F(SelfUpdateTest, ABuildItsStatementDoesNotVouchForIsNeitherUnpackedNorRun)
       signed_case("same version", archive, test::update_statement("5.22", machine, sha), false),
       signed_case("other machine", archive,
                   test::update_statement("5.23", machine == "aarch64" ? "x86_64" : "aarch64", sha), false),
+      signed_case("other system", archive,
+                  test::update_statement("5.23", machine, sha, game_os_name() == "windows" ? "linux" : "windows"),
+                  false),
       signed_case("malformed statement", archive, "version=5.23\nmachine=" + machine + "\nsha256=" + sha + "\n", false),
       {"signed with another key", archive, good, other.sign(good), false},
       {"the signature of another statement", archive, good, key.sign(test::update_statement("5.24", machine, sha)),

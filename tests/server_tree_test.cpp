@@ -10,6 +10,7 @@
 
 #include "downloads/http_fetch.h"
 #include "net_test_support.h"
+#include "platform/system_name.h"
 #include "update_test_support.h"
 #include "updates/download_lists.h"
 #include "updates/package_catalogue.h"
@@ -74,7 +75,7 @@ class ServerTree : public testing::Test {
     test::write_bytes(work / "packages/current.zip", zip_bytes({{".minecraft/versions/A/A.json", "{}"}}));
     test::write_bytes(work / "packages/legacy.zip", zip_bytes({{".minecraft/bin/minecraft.jar", "jar"}}));
     test::write_bytes(work / "lists.txt", lists_source);
-    test::write_bytes(work / "brisklet-next", "a later launcher");
+    test::write_bytes(work / "brisklet-next", test::read_bytes(RELEASE_BUILD_FILE));
     ASSERT_EQ(run("bash " + quoted(tools / "build.sh") + " " + quoted(served->folder.path()) + " --key " +
                   quoted(work.parent_path() / "release-key.pem") + " --natives-jars " + quoted(work / "jars") +
                   " --packages " + quoted(work / "packages") + " --lists " + quoted(work / "lists.txt") +
@@ -192,6 +193,8 @@ TEST_F(ServerTree, TheReleaseIsOfferedByEachServerWithItsSignedStatement) {
     EXPECT_TRUE(verify_ed25519(statement, HttpFetchBytes(offer->archive_url + ".statement.sig"), key->public_hex()));
     const std::optional<UpdateStatement> read = read_update_statement(statement);
     ASSERT_TRUE(read);
+    EXPECT_EQ(read->os, game_os_name());
+    EXPECT_EQ(read->machine, test::machine_name());
     EXPECT_EQ(read->sha256, test::sha256_of(HttpFetchBytes(offer->archive_url)));
   }
   test::write_bytes(server_answer, kept);

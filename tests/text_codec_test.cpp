@@ -58,3 +58,33 @@ TEST(TextCodec, Utf8Validity) {
   EXPECT_FALSE(is_valid_utf8("\xD5\xE6"));
   EXPECT_TRUE(is_valid_utf8(""));
 }
+
+TEST(TextCodec, FourByteFormsAndTheEdgesOfTheMapping) {
+  struct Case {
+    std::string gb;
+    std::string utf8;
+  };
+  const Case both_ways[] = {
+      {"\x81\x30\x81\x30", "\xC2\x80"},          // U+0080, the first four-byte form
+      {"\x84\x31\xA4\x39", "\xEF\xBF\xBF"},      // U+FFFF, the last of the plane
+      {"\x90\x30\x81\x30", "\xF0\x90\x80\x80"},  // U+10000
+      {"\xE3\x32\x9A\x35", "\xF4\x8F\xBF\xBF"},  // U+10FFFF
+      {"\xFE\x51", "\xF0\xA0\x82\x87"},          // U+20087 keeps its two-byte form
+      {"\xA8\xBC", "\xE1\xB8\xBF"},              // U+1E3F, out of the order of the others
+      {"\x81\x35\xF4\x37", "\xEE\x9F\x87"},      // U+E7C7, its partner
+  };
+  for (const Case& c : both_ways) {
+    EXPECT_EQ(gb18030_to_utf8(c.gb), c.utf8);
+    EXPECT_EQ(utf8_to_gb18030(c.utf8), c.gb);
+  }
+  EXPECT_EQ(gb18030_to_utf8("\x95\x32\x90\x31"), "\xF0\xA0\x82\x87");  // U+20087's four-byte form reads too
+  const Case bad[] = {
+      {"\x84\x31\xA5\x30", "\xEF\xBF\xBD" "1\xEF\xBF\xBD" "0"},  // just past the plane's forms
+      {"\xE3\x32\x9A\x36", "\xEF\xBF\xBD" "2\xEF\xBF\xBD" "6"},  // just past U+10FFFF
+  };
+  for (const Case& c : bad) {
+    EXPECT_EQ(gb18030_to_utf8(c.gb), c.utf8);
+    EXPECT_FALSE(gb18030_to_utf8_exact(c.gb));
+  }
+  EXPECT_EQ(utf8_to_gb18030("a\xEE\x9E\x8D" "b"), "a?b");  // U+E78D: a private-use character with no form
+}

@@ -91,9 +91,16 @@ inline std::string sha256_of(const std::string& bytes) {
   return hex_of(digest, sizeof digest);
 }
 
-// The statement a release publishes beside its archive.
-inline std::string update_statement(const std::string& version, const std::string& machine,
-                                    const std::string& sha256) {
+// The statement a release publishes beside its archive, by default for this system.
+inline std::string update_statement(const std::string& version, const std::string& machine, const std::string& sha256,
+                                    const std::string& os = game_os_name()) {
+  return "format=brisklet-update-2\nversion=" + version + "\nos=" + os + "\nmachine=" + machine + "\nsha256=" +
+         sha256 + "\n";
+}
+
+// The first form of the statement, without the os line, as it was issued for Linux builds.
+inline std::string linux_only_statement(const std::string& version, const std::string& machine,
+                                        const std::string& sha256) {
   return "format=brisklet-update-1\nversion=" + version + "\nmachine=" + machine + "\nsha256=" + sha256 + "\n";
 }
 

@@ -7,6 +7,7 @@
 #include "base/dir_layout.h"
 #include "base/json_doc.h"
 #include "base/name_safety.h"
+#include "base/path_text.h"
 #include "downloads/item_sources.h"
 #include "downloads/maven_path.h"
 #include "downloads/sha1_digest.h"
@@ -61,7 +62,7 @@ std::optional<BatchItem> library_file(const JsonDoc& doc, const std::string& at,
   if (repository.empty()) repository = addresses.libraries;
   if (!repository.ends_with('/')) repository += '/';
   if (!stays_below_folder(path) || !is_web_address(repository)) return std::nullopt;
-  BatchItem file{"libraries/" + path, repository + path, libraries_dir() / fs::path(path), {}};
+  BatchItem file{"libraries/" + path, repository + path, libraries_dir() / path_from_utf8(path), {}};
   const std::string sha1 = doc.get_text(at + ".sha1");
   if (is_sha1_hex(sha1)) file.sha1s.push_back(ascii_lower(sha1));
   const double size = doc.get_number(at + ".size");

@@ -9,6 +9,7 @@
 #include "base/document_limit.h"
 #include "base/installed_versions.h"
 #include "base/name_safety.h"
+#include "base/path_text.h"
 #include "base/text_codec.h"
 #include "downloads/url_parts.h"
 #include "platform/file_io.h"
@@ -46,7 +47,8 @@ std::vector<BatchItem> batch_items(const PackPlan& plan, const std::vector<std::
   std::vector<BatchItem> items;
   for (const PackFile& file : plan.index.files) {
     if (file.optional && std::find(left_out.begin(), left_out.end(), file.path) != left_out.end()) continue;
-    BatchItem item{file.path, fetch_address(file.downloads[0], addresses), stage / file.path, {file.sha1}, file.size};
+    BatchItem item{file.path, fetch_address(file.downloads[0], addresses), stage / path_from_utf8(file.path),
+                   {file.sha1}, file.size};
     if (file.downloads.size() > 1) item.fallback_url = fetch_address(file.downloads[1], addresses);
     item.sha512 = file.sha512;
     items.push_back(std::move(item));

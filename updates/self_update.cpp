@@ -12,6 +12,7 @@
 #include "downloads/sha1_digest.h"
 #include "platform/build_machine.h"
 #include "platform/hand_over.h"
+#include "platform/system_name.h"
 #include "updates/server_paths.h"
 #include "updates/update_signature.h"
 #include "updates/update_statement.h"
@@ -49,6 +50,7 @@ void remove_temp_download() {
 std::string statement_refusal(const std::optional<UpdateStatement>& statement, double built_in) {
   if (!statement) return "更新说明无法读取";
   if (statement->version <= built_in) return "更新包不比正在运行的版本新";
+  if (statement->os != game_os_name()) return "更新包是给另一种系统的";
   if (statement->machine != build_machine_name) return "更新包是给另一种机器的";
   return "";
 }

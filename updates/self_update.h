@@ -63,7 +63,8 @@ struct UpdatePrompts {
 
 // The whole check, on the calling thread. The offered archive is fetched
 // only when its statement (see update_statement.h) carries a valid signature
-// and names a build newer than `built_in_version` for this machine; its
+// and names a build newer than `built_in_version` for this system and
+// machine; its
 // bytes are unpacked only when they have the statement's SHA-256, and the
 // unpacked update.exe is started only when it is an executable for this
 // machine; it then replaces this process and the call never returns.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/archive.h"
+#include "base/path_text.h"
 #include "downloads/http_fetch.h"
 #include "platform/file_io.h"
 #include "updates/update_signature.h"
@@ -36,7 +37,7 @@ std::optional<std::string> read_signed_archive(const Path& file, const std::stri
 
 UnpackResult unpack_below(const Path& folder, std::string_view bytes, const std::string& subtree) {
   const std::string top = subtree.substr(0, subtree.find('/'));
-  const Path top_folder = folder / top;
+  const Path top_folder = folder / path_from_utf8(top);
   std::error_code ec;
   std::filesystem::create_directories(top_folder, ec);
   // The names are cleaned before they are chosen: "a/../x" is judged as "x".

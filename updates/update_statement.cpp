@@ -6,12 +6,14 @@
 namespace brisklet {
 namespace {
 
-constexpr std::string_view format_name = "brisklet-update-1";
+constexpr std::string_view format_name = "brisklet-update-2";
+constexpr std::string_view linux_only_format_name = "brisklet-update-1";  // four lines, no os
+constexpr std::string_view linux_only_os = "linux";
 constexpr size_t longest_value = 64;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_lower_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f'); }
-bool is_machine_character(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || c == '_'; }
+bool is_name_character(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool only(std::string_view text, bool (*allowed)(char)) {
   return !text.empty() && std::all_of(text.begin(), text.end(), allowed);
@@ -44,14 +46,18 @@ std::optional<double> read_version(std::string_view text) {
 
 std::optional<UpdateStatement> read_update_statement(std::string_view text) {
   const auto format = take_line(text, "format");
+  if (!format || (*format != format_name && *format != linux_only_format_name)) return std::nullopt;
+  const bool names_os = *format == format_name;
   const auto version = take_line(text, "version");
+  const auto os = names_os ? take_line(text, "os") : std::optional<std::string_view>(linux_only_os);
   const auto machine = take_line(text, "machine");
   const auto sha256 = take_line(text, "sha256");
-  if (!format || !version || !machine || !sha256 || !text.empty() || *format != format_name) return std::nullopt;
+  if (!version || !os || !machine || !sha256 || !text.empty()) return std::nullopt;
   const std::optional<double> number = read_version(*version);
-  if (!number || !only(*machine, is_machine_character) || sha256->size() != 64 || !only(*sha256, is_lower_hex))
+  if (!number || !only(*os, is_name_character) || !only(*machine, is_name_character) || sha256->size() != 64 ||
+      !only(*sha256, is_lower_hex))
     return std::nullopt;
-  return UpdateStatement{*number, std::string(*machine), std::string(*sha256)};
+  return UpdateStatement{*number, std::string(*os), std::string(*machine), std::string(*sha256)};
 }
 
 }  // namespace brisklet

@@ -12,16 +12,6 @@ SystemName system_name() {
 
 std::string game_os_name() { return "linux"; }
 
-std::string runtime_platform() {
-#if defined(__x86_64__)
-  return "linux";
-#elif defined(__i386__)
-  return "linux-i386";
-#else
-  return "";
-#endif
-}
-
 char class_path_separator() { return ':'; }
 
 }  // namespace brisklet
