@@ -11,7 +11,7 @@ export BRISKLET_JOBS=${BRISKLET_JOBS:-$(nproc)}
 
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  libz-mingw-w64-dev nlohmann-json3-dev libcpp-httplib-dev
+  libz-mingw-w64-dev nlohmann-json3-dev
   cmake ninja-build pkg-config make perl dpkg-dev openjdk-17-jdk-headless
   wine wine64 fonts-wqy-microhei
 )
@@ -33,17 +33,17 @@ fi
 
 mapfile -t prefixes < <(bash tools/windows/libraries.sh)
 
-# The header-only libraries as Debian installs them, in a folder of their
-# own: the cross build must not search the build machine's /usr/include.
+# nlohmann-json, header-only, as Debian installs it, in a folder of its own:
+# the cross build must not search the build machine's /usr/include.
 headers=build-windows/headers
 rm -rf "$headers"
-mkdir -p "$headers/include" "$headers/share/cmake" "$headers/lib/pkgconfig"
+mkdir -p "$headers/include" "$headers/share/cmake"
 cp -r /usr/include/nlohmann "$headers/include/"
 cp -r /usr/share/cmake/nlohmann_json "$headers/share/cmake/"
-cp /usr/include/httplib.h "$headers/include/"
-printf 'Name: cpp-httplib\nDescription: HTTP server and client, one header\nVersion: %s\nCflags: -I${pcfiledir}/../../include\nLibs: -lws2_32\n' \
-  "$(dpkg-query -W -f='${Version}' libcpp-httplib-dev)" >"$headers/lib/pkgconfig/cpp-httplib.pc"
 
+# Configured afresh each time: a library built again lies in another folder,
+# and CMake would keep finding the old one.
+rm -f build-windows/CMakeCache.txt
 prefix_path=$(IFS=';'; echo "${prefixes[*]};$PWD/$headers")
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" \
   -DCMAKE_PREFIX_PATH="$prefix_path" "$@"

@@ -112,6 +112,15 @@ build_openssl() {
   make install_dev  # the headers, the import library and the DLL
 }
 
+build_httplib() {
+  # Debian's binary package splits the header to build a Linux library; the
+  # source's header is the whole library, header-only. The test server's.
+  mkdir -p "$1/include" "$1/lib/pkgconfig"
+  cp httplib.h "$1/include/"
+  printf 'Name: cpp-httplib\nDescription: HTTP server and client in one header\nVersion: %s\nCflags: -I${pcfiledir}/../../include\nLibs: -lws2_32\n' \
+    "$(sed -n 's/^#define CPPHTTPLIB_VERSION "\(.*\)"/\1/p' httplib.h)" >"$1/lib/pkgconfig/cpp-httplib.pc"
+}
+
 build_googletest() {
   cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" \
     -DCMAKE_INSTALL_PREFIX="$1" -DCMAKE_BUILD_TYPE=Release -Dgtest_disable_pthreads=OFF
@@ -119,7 +128,7 @@ build_googletest() {
   cmake --install build
 }
 
-export -f build_zlib_minizip build_lzma build_curl build_openssl build_googletest
+export -f build_zlib_minizip build_lzma build_curl build_openssl build_httplib build_googletest
 export host here jobs
 pids=()
 cached_build zlib zlib_minizip & pids+=($!)
@@ -127,6 +136,7 @@ cached_build xz-utils lzma & pids+=($!)
 cached_build curl curl & pids+=($!)
 cached_build openssl openssl & pids+=($!)
 cached_build googletest googletest & pids+=($!)
+cached_build cpp-httplib httplib & pids+=($!)
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 [ $failed -eq 0 ] || exit 1
