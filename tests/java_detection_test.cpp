@@ -47,6 +47,7 @@ TEST_F(JavaDetection, JavaHomeComesFirstWhenItsJavaRuns) {
 }
 
 TEST_F(JavaDetection, JavaOnPathIsTheRealFileBehindItsLinks) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   const Path real = put_java(dir.path() / "opt/jdk-21/bin/java");
   fs::create_directories(dir.path() / "alternatives");
   fs::create_symlink(real, dir.path() / "alternatives/java");
@@ -78,6 +79,7 @@ TEST_F(JavaDetection, JvmFolderGivesTheHighestJavaVersion) {
 }
 
 TEST_F(JavaDetection, EveryInstalledJavaListedOnceInSearchOrder) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   const Path home = dir.path() / "home";
   const Path home_java = put_java(home / "bin/java");
   const Path jdk8 = put_java(jvm() / "java-8-openjdk/bin/java");

@@ -58,9 +58,8 @@ class LauncherFiles {
 
   void expect_untouched() const {
     EXPECT_EQ(read_bytes(run_ / "brisklet"), launcher_);
-    struct stat st {};
-    ::stat((run_ / "brisklet").c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    EXPECT_EQ(std::filesystem::status(run_ / "brisklet").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0755));
     EXPECT_EQ(read_bytes(run_ / "libbrisklet_webview.so"), module_);
     EXPECT_TRUE(std::filesystem::is_symlink(run_ / "brisklet.cfg"));
     EXPECT_EQ(read_bytes(kept_cfg_), cfg_);

@@ -10,9 +10,20 @@
 
 namespace brisklet::test {
 
+// A folder of a random name in the temporary folder, that nobody else made.
+inline std::filesystem::path fresh_folder(const std::string& prefix) {
+  std::random_device seed;
+  std::mt19937_64 generator((uint64_t(seed()) << 32) ^ seed());
+  const auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    const auto folder = base / (prefix + std::to_string(generator() % 1000000000000ull));
+    if (std::filesystem::create_directory(folder)) return folder;
+  }
+}
+
 class TempRunDir {
  public:
-  TempRunDir() : path_(fresh_folder()) { set_run_directory(path_); }
+  TempRunDir() : path_(fresh_folder("brisklet-test-")) { set_run_directory(path_); }
   ~TempRunDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
@@ -20,17 +31,6 @@ class TempRunDir {
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  // A folder of a random name that nobody else made.
-  static std::filesystem::path fresh_folder() {
-    std::random_device seed;
-    std::mt19937_64 generator((uint64_t(seed()) << 32) ^ seed());
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-      const auto folder = base / ("brisklet-test-" + std::to_string(generator() % 1000000000000ull));
-      if (std::filesystem::create_directory(folder)) return folder;
-    }
-  }
-
   std::filesystem::path path_;
 };
 
@@ -77,6 +77,19 @@ inline bool rewrite_keeping_times(const std::filesystem::path& file, const std::
   std::filesystem::last_write_time(file, modified, ec);
   return !ec;
 }
+
+// Whether this system makes symbolic links in its temporary folder (Wine
+// makes none): the tests about links skip where it does not.
+inline bool symbolic_links_work() {
+  const auto link = std::filesystem::temp_directory_path() / ("brisklet-link-probe-" + std::to_string(std::random_device()()));
+  std::error_code ec;
+  std::filesystem::create_symlink("target", link, ec);
+  const bool made = !ec && std::filesystem::is_symlink(std::filesystem::symlink_status(link));
+  std::filesystem::remove(link, ec);
+  return made;
+}
+#define SKIP_WITHOUT_SYMBOLIC_LINKS() \
+  if (!::brisklet::test::symbolic_links_work()) GTEST_SKIP() << "this system makes no symbolic links here"
 
 inline std::string random_bytes(size_t n, unsigned seed = 1) {
   std::mt19937 generator(seed);
