@@ -132,9 +132,9 @@ struct Worker {
       for (const UnpackedEntry& entry : batch) {
         bytes += entry.held.stored.size();
         std::string_view data;
-        const bool written =
-            (entry.folder || inflater.unpack(entry.held, data)) &&
-            write_entry(folders, entry, unnamed, [&](FileHandle file) { return write_all(file, data.data(), data.size()); });
+        const bool written = (entry.folder || inflater.unpack(entry.held, data)) &&
+                             write_entry(folders, entry, unnamed,
+                                         [&](FileHandle file) { return write_all(file, data.data(), data.size()); });
         if (!written) failed.add(entry.stored_name);
       }
       batch.clear();
@@ -174,7 +174,8 @@ struct EntryWriter::State {
   std::vector<std::unique_ptr<Worker>> workers;
 };
 
-EntryWriter::EntryWriter(FileHandle destination, FilePlacing placing) : state_(std::make_unique<State>(destination, placing)) {
+EntryWriter::EntryWriter(FileHandle destination, FilePlacing placing)
+    : state_(std::make_unique<State>(destination, placing)) {
   const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, most_workers);
   for (unsigned i = 0; i < count; ++i) {
     Worker& worker = *state_->workers.emplace_back(std::make_unique<Worker>());

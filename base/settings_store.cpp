@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "base/dir_layout.h"
+#include "base/ini_text.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
-#include "base/ini_text.h"
 
 namespace brisklet::settings {
 namespace {

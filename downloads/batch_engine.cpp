@@ -5,10 +5,10 @@
 #include <deque>
 #include <memory>
 
-#include "platform/file_io.h"
 #include "downloads/curl_session.h"
 #include "downloads/file_sink.h"
 #include "downloads/sha1_digest.h"
+#include "platform/file_io.h"
 
 namespace brisklet {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/file_io.h"
 #include "downloads/curl_session.h"
 #include "downloads/file_sink.h"
+#include "platform/file_io.h"
 
 namespace brisklet {
 namespace {

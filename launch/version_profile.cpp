@@ -4,10 +4,10 @@
 
 #include "base/dir_layout.h"
 #include "base/document_limit.h"
-#include "base/name_safety.h"
-#include "platform/file_io.h"
 #include "base/json_doc.h"
+#include "base/name_safety.h"
 #include "launch/json_members.h"
+#include "platform/file_io.h"
 
 namespace brisklet {
 namespace {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/link_target.h"
+#include "platform/path_text.h"
 
 namespace brisklet {
 namespace {
@@ -61,7 +62,7 @@ void remove_stale_temporaries(const std::filesystem::path& folder, std::chrono::
   const auto now = std::filesystem::file_time_type::clock::now();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (!is_temporary_name(entry.path().filename().string())) continue;
+    if (!is_temporary_name(text_of_path(entry.path().filename()))) continue;
     std::error_code time_ec;
     const auto written = std::filesystem::last_write_time(entry.path(), time_ec);
     if (!time_ec && now - written > age) std::filesystem::remove(entry.path(), time_ec);

@@ -46,7 +46,9 @@ bool close_written(FileHandle file);
 // the system refuses (nothing is then changed).
 bool move_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Puts everything written on the file system that holds `folder` onto the disk.
+// Puts everything written on the file system that holds `folder` onto the
+// disk (on Windows only where the process is elevated: the system allows no
+// other to flush a volume).
 void flush_file_system(const std::filesystem::path& folder);
 
 // A short, unpredictable name for a temporary file in the folder of `file`.

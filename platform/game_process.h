@@ -1,6 +1,8 @@
 #pragma once
 // Starts the game: no shell, the run directory as its current directory, and
-// APPDATA = run directory + "/" in its environment only.
+// APPDATA = the run directory and a separator ("/", on Windows a backslash) in its
+// environment only. On Windows the arguments become one command line quoted
+// so that the game's runtime splits it back into exactly these arguments.
 #include <string>
 #include <vector>
 

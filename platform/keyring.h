@@ -1,5 +1,6 @@
 #pragma once
-// The account secrets in the user's keyring (the Secret Service), each under
+// The account secrets in the user's keyring (the Secret Service; on Windows
+// the Credential Manager), each under
 // an entry id: the password under one that the login file names, the
 // Microsoft refresh token under a fixed one. Never written anywhere else.
 #include <optional>

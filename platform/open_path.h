@@ -1,6 +1,6 @@
 #pragma once
-// Hands a folder or a web address to the desktop (xdg-open), without a shell
-// and without waiting for it.
+// Hands a folder or a web address to the desktop (xdg-open; on Windows the
+// shell's open action), without a shell and without waiting for it.
 #include <string>
 
 namespace brisklet {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/folder_rights.h"
+#include "platform/path_text.h"
 
 namespace brisklet {
 namespace {
@@ -16,7 +17,7 @@ RunPlace& place_storage() {
 
 RunPlace refused(RunForm form, const std::string& problem) { return {form, Path(), Path(), problem}; }
 
-std::string quoted(const Path& folder) { return "“" + folder.string() + "”"; }
+std::string quoted(const Path& folder) { return "“" + text_of_path(folder) + "”"; }
 
 const char* const nothing_written = "Brisklet 没有启动,也没有写入任何文件。";
 

@@ -50,7 +50,8 @@ Path executable_file();
 Path installed_files_directory();
 
 // The user's data folder: $XDG_DATA_HOME when it is absolute, else
-// ~/.local/share; empty without either. Read at each call.
+// ~/.local/share, empty without either; on Windows the local application-
+// data folder. Read at each call.
 Path user_data_directory();
 
 // The user's application-data folder: $APPDATA when set (as on Windows),

@@ -14,7 +14,7 @@ struct SystemName {
 SystemName system_name();
 
 // This system as the game's manifests name it in their rules and native
-// maps: "linux" here ("windows" and "osx" elsewhere).
+// maps: "linux" or "windows" ("osx" elsewhere).
 std::string game_os_name();
 
 // What Java puts between the entries of a class path here.

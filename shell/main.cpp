@@ -1,6 +1,7 @@
 // Brisklet: a launcher for the game Minecraft.
 #include "base/dir_layout.h"
 #include "base/path_text.h"
+#include "platform/hand_over.h"
 #include "shell/entry_points_window.h"
 #include "shell/startup_window.h"
 #include "updates/offer_helper.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
       brisklet::executable_directory(), brisklet::user_data_directory(), brisklet::installed_files_directory());
   if (place.folder.empty()) return brisklet::tell_no_run_directory(place.problem);
   brisklet::set_run_place(place);
+  brisklet::remove_replaced_build();
   brisklet::UpdateSetup update;
   update.public_key_hex = BRISKLET_UPDATE_PUBLIC_KEY;
   // An installed launcher is updated by the package manager, never by itself.

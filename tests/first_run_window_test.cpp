@@ -47,12 +47,12 @@ class FirstRunWindow : public ::testing::Test {
     fs::current_path(old_current);
   }
 
-  JavaSearch nowhere() { return {"", "", run_dir.path() / "no-jvm"}; }
+  JavaSearch nowhere() { return {.jvm_dirs = {run_dir.path() / "no-jvm"}}; }
   JavaSearch with_java_home(Path* java) {
     *java = run_dir.path() / "jdk/bin/java";
     test::write_bytes(*java, "#!/bin/sh\n");
     fs::permissions(*java, fs::perms::owner_all);
-    return {(run_dir.path() / "jdk").string(), "", run_dir.path() / "no-jvm"};
+    return {.java_home = (run_dir.path() / "jdk").string(), .jvm_dirs = {run_dir.path() / "no-jvm"}};
   }
 
   // Runs the window; `act` runs once it is shown, and a window still open

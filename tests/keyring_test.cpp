@@ -66,3 +66,19 @@ TEST_F(KeyringTest, AnAddressHoldingABarKeepsItsPasswordAndEntry) {
   delete_login();
   EXPECT_FALSE(keyring_lookup(entry));  // the password does not stay behind in the keyring
 }
+
+// A refresh token runs to well over a kilobyte; the store must keep every
+// byte, and a shorter secret stored after it must not keep the old tail.
+TEST_F(KeyringTest, LongSecretsComeBackWholeAndReplaceOneAnother) {
+  std::string token;
+  for (int i = 0; token.size() < 3000; ++i) token += "M.C5" + std::to_string(i) + "_令牌-";
+  const std::string entry = "long-secret-test";
+  ASSERT_TRUE(keyring_store_at(entry, token, "Brisklet 测试")) << "no keyring reachable";
+  EXPECT_EQ(keyring_lookup(entry), token);
+  ASSERT_TRUE(keyring_store_at(entry, "short", "Brisklet 测试"));
+  EXPECT_EQ(keyring_lookup(entry), "short");
+  ASSERT_TRUE(keyring_store_at(entry, token + token, "Brisklet 测试"));
+  EXPECT_EQ(keyring_lookup(entry), token + token);
+  keyring_remove(entry);
+  EXPECT_FALSE(keyring_lookup(entry));
+}

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/file_io.h"
 #include "base/settings_store.h"
+#include "platform/file_io.h"
 #include "shell/startup_window.h"
 #include "test_support.h"
 #include "toolkit/test_driver.h"

@@ -4,7 +4,8 @@
 // Usage: update_launcher REPORT_FILE SERVER_BASE PUBLIC_KEY_HEX
 //        update_launcher REPORT_FILE "hand over" OTHER_FILE
 // The second form runs the hand-over alone on the update.exe in its folder,
-// with OTHER_FILE put under that name once the hand-over has opened it.
+// with OTHER_FILE put under that name, where the system lets it, once the
+// hand-over has opened it.
 #include <filesystem>
 #include <fstream>
 
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
   set_run_directory(executable_directory());
   if (std::string(argv[2]) == "hand over") {
     const OpenFile build = open_new_build(new_build_file());
-    std::filesystem::copy_file(argv[3], new_build_file());
+    // Linux has removed the name, so the copy takes it, apart from the build;
+    // Windows holds the name until the opening closes, so the copy fails.
+    std::error_code ec;
+    std::filesystem::copy_file(argv[3], new_build_file(), ec);
     report(argv[1], "old build goes on: " + hand_over(build, run_directory()));
     return 0;
   }

@@ -55,9 +55,7 @@ mode_t creation_mask() {
 
 }  // namespace
 
-FileHandle open_confined_root(const Path& folder) {
-  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
+FileHandle open_confined_root(const Path& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
 FileHandle open_folder_step(FileHandle parent, const std::string& name) {
   int fd = ::openat(int(parent), name.c_str(), folder_flags);

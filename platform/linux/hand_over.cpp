@@ -182,4 +182,7 @@ std::string hand_over(const OpenFile& new_build, const Path& working_dir) {
   return failure;
 }
 
+// The rename over the running executable left nothing behind.
+void remove_replaced_build() {}
+
 }  // namespace brisklet

@@ -15,7 +15,8 @@
 namespace brisklet {
 namespace {
 
-constexpr ACCESS_MASK folder_access = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | SYNCHRONIZE;
+constexpr ACCESS_MASK folder_access =
+    FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | SYNCHRONIZE;
 constexpr ACCESS_MASK file_access = GENERIC_WRITE | FILE_WRITE_ATTRIBUTES | DELETE | SYNCHRONIZE;
 constexpr ULONG share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -52,8 +53,8 @@ HANDLE open_inside(HANDLE folder, std::wstring_view name, ACCESS_MASK access, UL
   InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE | OBJ_DONT_REPARSE, folder, nullptr);
   IO_STATUS_BLOCK status{};
   HANDLE opened = nullptr;
-  const NTSTATUS result = NtCreateFile(&opened, access, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL,
-                                       share_all, disposition, options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  const NTSTATUS result = NtCreateFile(&opened, access, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, share_all,
+                                       disposition, options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
   return result >= 0 ? opened : nullptr;
 }
 

@@ -76,12 +76,22 @@ TemporaryFile create_temporary_sibling(const std::filesystem::path& file, unsign
 bool close_written(FileHandle file) { return CloseHandle(win_handle(file)); }
 
 bool move_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
-// Windows flushes a volume only for administrators; each replace_file has
-// flushed its own file already, which is what this is for.
-void flush_file_system(const std::filesystem::path&) {}
+// Windows flushes a whole volume only for an elevated process; for any
+// other the files stay with the system's cache, as they would after a close.
+void flush_file_system(const std::filesystem::path& folder) {
+  wchar_t mount[MAX_PATH + 1] = {};
+  if (!GetVolumePathNameW(folder.c_str(), mount, MAX_PATH)) return;
+  std::wstring volume = L"\\\\.\\" + std::wstring(mount);  // C:\ becomes \\.\C:
+  if (volume.back() == L'\\') volume.pop_back();
+  const HANDLE handle = CreateFileW(volume.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  FlushFileBuffers(handle);
+  CloseHandle(handle);
+}
 
 bool write_all(FileHandle file, const char* data, size_t size) {
   for (size_t done = 0; done < size;) {

@@ -1,8 +1,9 @@
 #include "platform/keyring.h"
 
-#include <windows.h>
-
+// clang-format off
+#include <windows.h>  // first: wincred.h needs its types
 #include <wincred.h>
+// clang-format on
 
 #include <charconv>
 #include <random>
@@ -86,7 +87,8 @@ std::optional<std::string> keyring_lookup(const std::string& entry_id) {
   const std::optional<std::string> first = read_part(entry_id, 0);
   const size_t line = first ? first->find('\n') : std::string::npos;
   size_t parts = 0;
-  if (line == std::string::npos || std::from_chars(first->data(), first->data() + line, parts).ptr != first->data() + line)
+  if (line == std::string::npos ||
+      std::from_chars(first->data(), first->data() + line, parts).ptr != first->data() + line)
     return std::nullopt;
   if (parts == 0 || parts > most_parts) return std::nullopt;
   std::string value = first->substr(line + 1);

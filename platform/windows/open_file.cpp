@@ -21,8 +21,9 @@ OpenFile::~OpenFile() {
 // Others may go on reading, writing, renaming or deleting the file: the
 // checks through this opening stay with the bytes it reads.
 OpenFile open_for_reading(const Path& file) {
-  return OpenFile(seam_handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  return OpenFile(
+      seam_handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
 int64_t read_some(const OpenFile& file, char* buffer, size_t size) {

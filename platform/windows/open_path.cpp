@@ -1,8 +1,9 @@
 #include "platform/open_path.h"
 
-#include <windows.h>
-
+// clang-format off
+#include <windows.h>  // first: shellapi.h needs its types
 #include <shellapi.h>
+// clang-format on
 
 #include "platform/windows/wide_text.h"
 

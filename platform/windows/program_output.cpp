@@ -59,8 +59,7 @@ std::string read_until(HANDLE pipe, HANDLE process, int timeout_ms, size_t most_
 
 }  // namespace
 
-std::string program_output(const std::vector<std::string>& argv, int timeout_ms, size_t most_bytes,
-                           bool with_errors) {
+std::string program_output(const std::vector<std::string>& argv, int timeout_ms, size_t most_bytes, bool with_errors) {
   if (argv.empty()) return {};
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE read_end = nullptr, write_end = nullptr;

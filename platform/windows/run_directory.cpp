@@ -1,8 +1,7 @@
 #include "platform/run_directory.h"
 
-#include <windows.h>
-
 #include <shlobj.h>
+#include <windows.h>
 
 #include <vector>
 

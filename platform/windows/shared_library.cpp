@@ -12,8 +12,8 @@ namespace brisklet {
 // folder or PATH, where anyone may have put a file of that name.
 void* open_shared_library(const char* file_name) {
   const Path library = executable_directory() / wide(file_name);
-  HMODULE module = LoadLibraryExW(library.c_str(), nullptr,
-                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  HMODULE module =
+      LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   if (!module) std::fprintf(stderr, "brisklet: %s: error %lu\n", file_name, GetLastError());
   return module;
 }
