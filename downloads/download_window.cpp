@@ -81,11 +81,15 @@ TransferResult RunDownloadWindow(const DownloadRequest& request) {
   // Reports come every 16 KB, hundreds of them a frame, and writing a control
   // costs more than receiving a chunk (the bar repaints at once). The window
   // shows the latest figures once a frame, as often as a screen shows them,
-  // and the last report's at the end.
+  // and the last report's at the end. On a fast line libcurl hands over
+  // megabytes between two waits for data, so the windows get their turn here
+  // too, once a frame, rather than only when the line goes quiet.
   Figures latest, shown;
   TransferResult result = TransferRequested(request, [&](int32_t total, int32_t received, int32_t elapsed) {
     latest = {total, received, elapsed};
-    if (shown.received < 0 || elapsed - shown.elapsed_ms >= frame_ms) show_progress(d, shown, latest);
+    if (shown.received >= 0 && elapsed - shown.elapsed_ms < frame_ms) return;
+    show_progress(d, shown, latest);
+    pump_events();
   });
   if (latest.received >= 0) show_progress(d, shown, latest);
 

@@ -177,6 +177,20 @@ TEST_F(BatchDownloadTest, AFileWithoutADigestNeverComesFromAMirrorNotChosen) {
   }
 }
 
+// A file on no vendor host (a modpack's) has no other source; the second
+// address it came with is still tried when the first fails.
+TEST_F(BatchDownloadTest, AFileOnNoVendorHostKeepsItsOwnSecondAddress) {
+  tk::driver::script_message_boxes({tk::Answer::ok});  // the failure list, should one come
+  BatchItem item{
+      "mods/one.jar", served.url("/elsewhere/one.jar"), root() / "mods/one.jar", {sha1_hex(content("a/one.jar"))}};
+  item.fallback_url = served.url("/repo/a/one.jar");
+
+  BatchDownload(0, {item}, BatchKind::library, addresses);
+
+  EXPECT_EQ(test::read_bytes(root() / "mods/one.jar"), content("a/one.jar"));
+  EXPECT_TRUE(tk::driver::shown_message_boxes().empty());
+}
+
 TEST_F(BatchDownloadTest, FilesBeyondTheirSizeOrTooSlowFailWithoutRetries) {
   served.add("repo/short.txt", "twenty bytes of text");
   auto item = [&](const std::string& name, int64_t size) {

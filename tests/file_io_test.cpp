@@ -25,12 +25,12 @@ TEST(ReadDocumentFile, TakesFilesUpToTheLimitOnly) {
   const Path file = dir.path() / "manifest.json";
   for (const int64_t size : {int64_t(0), max_document_bytes}) {
     test::write_bytes(file, "");
-    std::filesystem::resize_file(file, uintmax_t(size));
+    std::filesystem::resize_file(file, std::uintmax_t(size));
     const std::optional<std::string> read = read_document_file(file);
     ASSERT_TRUE(read) << size;
     EXPECT_EQ(int64_t(read->size()), size);
   }
-  std::filesystem::resize_file(file, uintmax_t(max_document_bytes + 1));
+  std::filesystem::resize_file(file, std::uintmax_t(max_document_bytes + 1));
   ReadProblem problem = ReadProblem::none;
   EXPECT_FALSE(read_document_file(file, &problem));
   EXPECT_EQ(problem, ReadProblem::too_large);

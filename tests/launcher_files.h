@@ -2,7 +2,6 @@
 // The launcher's own files in a run directory, and archives from the update
 // server that aim at them: no unpack other than the self-update's may write
 // them, whatever an archive holds.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>

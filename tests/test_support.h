@@ -67,11 +67,11 @@ inline std::string read_bytes(const std::filesystem::path& file) {
 // only its change time, which nobody can set back, tells.
 inline bool rewrite_keeping_times(const std::filesystem::path& file, const std::string& bytes) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  const auto modified = std::filesystem::last_write_time(file, ec);
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, ec);
   if (ec || size != bytes.size()) return false;
   {
-    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);  // in place, not truncated
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
     if (!out.write(bytes.data(), std::streamsize(bytes.size())).flush()) return false;
   }
   std::filesystem::last_write_time(file, modified, ec);

@@ -5,7 +5,6 @@
 #include <minizip/zip.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -39,13 +38,13 @@ class SigningKey {
 
   // The private key as a PEM file, as the openssl program writes it.
   bool write_pem(const std::filesystem::path& file) const {
-    BIO* out = BIO_new(BIO_s_mem());
-    const bool written = PEM_write_bio_PrivateKey(out, key_, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    char* text = nullptr;
-    const long length = BIO_get_mem_data(out, &text);
-    if (written) write_bytes(file, std::string(text, size_t(length)));
-    BIO_free(out);
-    return written && std::filesystem::file_size(file) == size_t(length);
+    BIO* text = BIO_new(BIO_s_mem());
+    const bool made = text && PEM_write_bio_PrivateKey(text, key_, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    char* bytes = nullptr;
+    const long length = made ? BIO_get_mem_data(text, &bytes) : 0;
+    if (made) write_bytes(file, std::string(bytes, size_t(length)));
+    BIO_free(text);
+    return made && std::filesystem::file_size(file) == size_t(length);
   }
 
   std::string sign(const std::string& message) const {

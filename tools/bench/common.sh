@@ -24,12 +24,13 @@ bench_display() {
   fi
 }
 
-# start_dev_server FOLDER: serves FOLDER on a free port of 127.0.0.1; sets
-# $server to its pid and $base to its address.
+# start_dev_server FOLDER [DELAY_MS]: serves FOLDER on a free port of
+# 127.0.0.1, every answer DELAY_MS late; sets $server to its pid and $base to
+# its address.
 start_dev_server() {
   local announced
   announced=$(mktemp)
-  build-bench/tools/dev_server/brisklet_dev_server "$1" 0 > "$announced" &
+  build-bench/tools/dev_server/brisklet_dev_server "$1" 0 "${2:-0}" > "$announced" &
   server=$!
   for _ in $(seq 50); do grep -q serving "$announced" && break; sleep 0.1; done
   base=$(sed -n 's/.* on \(http[^ ]*\)$/\1/p' "$announced")

@@ -148,7 +148,7 @@ DevServer::DevServer(std::string root_folder) : root_(std::move(root_folder)), s
       std::lock_guard guard(lock_);
       requests_.push_back(std::move(r));
     }
-    pause_ms(query_number(request, "delay", 0));
+    pause_ms(query_number(request, "delay", answer_delay_ms_));
     return httplib::Server::HandlerResponse::Unhandled;
   });
 }

@@ -12,8 +12,10 @@
 //                 the answer ends with its body, or when the client leaves)
 //   ?endless=1    a body without end, until the client leaves (the server
 //                 gives up by itself after 256 MB or a minute)
-//   ?delay=MS     MS before the answer begins
+//   ?delay=MS     MS before the answer begins (in place of the server's own
+//                 delay, see set_answer_delay)
 //   /redirect?to=PATH   302 to PATH
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,6 +52,9 @@ class DevServer {
   void get(const std::string& pattern, Handler handler);
   void post(const std::string& pattern, Handler handler);
 
+  // Every answer then begins MS late, as a distant server's does.
+  void set_answer_delay(int ms) { answer_delay_ms_ = ms; }
+
   // Listens on a free port (or `port`) of 127.0.0.1; returns the port, 0 on failure.
   int start(int port = 0);
   void stop();
@@ -65,6 +70,7 @@ class DevServer {
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
+  std::atomic<int> answer_delay_ms_{0};
   mutable std::mutex lock_;
   std::vector<ReceivedRequest> requests_;
 };

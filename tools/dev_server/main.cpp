@@ -1,4 +1,5 @@
-// The development server as a program: brisklet_dev_server FOLDER [PORT]
+// The development server as a program: brisklet_dev_server FOLDER [PORT [DELAY_MS]]
+// (PORT 0: a free one; DELAY_MS before every answer begins)
 #include <unistd.h>
 
 #include <csignal>
@@ -9,10 +10,11 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FOLDER [PORT]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER [PORT [DELAY_MS]]\n", argv[0]);
     return 2;
   }
   brisklet::dev::DevServer server(argv[1]);
+  if (argc > 3) server.set_answer_delay(std::atoi(argv[3]));
   int port = server.start(argc > 2 ? std::atoi(argv[2]) : 0);
   if (port == 0) {
     std::fprintf(stderr, "cannot listen\n");

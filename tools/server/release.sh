@@ -10,15 +10,15 @@
 set -euo pipefail
 key=$1 build=$2 version=$3 folder=$4
 [[ $version =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "release.sh: version $version is not digits with one point" >&2; exit 2; }
-archive="$folder/Brisklet-$version.zip"
+target=$(python3 "$(dirname "$0")/build_target.py" "$build")
+read -r os machine <<<"$target"
 mkdir -p "$folder"
+archive="$(realpath "$folder")/Brisklet-$version.zip"
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 cp "$build" "$staging/update.exe"
 rm -f "$archive"
-(cd "$staging" && python3 -m zipfile -c "$(realpath "$archive")" update.exe)
-target=$(python3 "$(dirname "$0")/build_target.py" "$build")
-read -r os machine <<<"$target"
+(cd "$staging" && python3 -m zipfile -c "$archive" update.exe)
 printf 'format=brisklet-update-2\nversion=%s\nos=%s\nmachine=%s\nsha256=%s\n' "$version" "$os" "$machine" \
   "$(sha256sum "$archive" | cut -d' ' -f1)" >"$archive.statement"
 for file in "$archive" "$archive.statement"; do
