@@ -27,6 +27,9 @@ Addresses addresses_on(const std::string& base) {
           base + "/fabric-maven",
           base + "/quilt-meta",
           base + "/quilt-maven",
+          base + "/forge-maven",
+          base + "/forge-files",
+          base + "/neoforge-maven",
           base + "/packfiles",
           "brisklet-dev"};
 }
@@ -59,6 +62,9 @@ Addresses launcher_addresses() {
           builtin::fabric_maven,
           builtin::quilt_meta,
           builtin::quilt_maven,
+          builtin::forge_maven,
+          builtin::forge_files,
+          builtin::neoforge_maven,
           "",  // a pack's files from where it names them
           BRISKLET_MICROSOFT_CLIENT_ID};
 #endif

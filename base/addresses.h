@@ -35,6 +35,11 @@ inline constexpr const char* fabric_meta = "https://meta.fabricmc.net";
 inline constexpr const char* fabric_maven = "https://maven.fabricmc.net";
 inline constexpr const char* quilt_meta = "https://meta.quiltmc.org";
 inline constexpr const char* quilt_maven = "https://maven.quiltmc.org";
+// Forge publishes its installers and version list on its maven host and marks
+// the recommended versions on its file host; NeoForge has one maven host.
+inline constexpr const char* forge_maven = "https://maven.minecraftforge.net";
+inline constexpr const char* forge_files = "https://files.minecraftforge.net";
+inline constexpr const char* neoforge_maven = "https://maven.neoforged.net/releases";
 // The only hosts a modpack may name for its files, as the pack format allows.
 inline constexpr const char* pack_file_hosts[] = {"cdn.modrinth.com", "github.com", "raw.githubusercontent.com",
                                                   "gitlab.com"};
@@ -67,6 +72,9 @@ struct Addresses {
   std::string fabric_maven;
   std::string quilt_meta;
   std::string quilt_maven;
+  std::string forge_maven;
+  std::string forge_files;
+  std::string neoforge_maven;
   // Where a modpack's files are fetched: "" for the addresses the pack names;
   // otherwise a base standing in for every allowed host, {base}/{host}{path}.
   std::string pack_files;
@@ -76,8 +84,8 @@ struct Addresses {
 };
 
 // Every address on one server: base + "/update", "/mirror", "/vendor", "/meta", …,
-// "/data", "/download-mirror", "/fabric-meta", …, "/packfiles" — what tests and the demo build use to reach a server on
-// 127.0.0.1. Its Microsoft client id is "brisklet-dev".
+// "/data", "/download-mirror", "/fabric-meta", …, "/neoforge-maven", "/packfiles" — what tests and the demo build use
+// to reach a server on 127.0.0.1. Its Microsoft client id is "brisklet-dev".
 Addresses addresses_on(const std::string& base);
 
 // The addresses this build was made with: the built-in ones, or those of the

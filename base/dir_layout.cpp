@@ -29,6 +29,8 @@ Path assets_temp_file() { return temp_dir() / "assets.temp"; }
 Path lib_temp_file() { return temp_dir() / "lib.temp"; }
 Path temp_legacy_bin() { return temp_dir() / ".minecraft" / "bin"; }
 Path pack_staging_dir(const std::string& name) { return temp_dir() / "pack" / path_from_utf8(name); }
+Path loader_staging_dir(const std::string& name) { return temp_dir() / "loader" / path_from_utf8(name); }
+Path loader_install_log(const std::string& name) { return temp_dir() / "loader" / path_from_utf8(name + ".log"); }
 Path skin_dir() { return run_directory() / "bgskin"; }
 Path repack_picture() { return program_files_directory() / "1.png"; }
 Path retexture_picture() { return program_files_directory() / "2.png"; }

@@ -56,5 +56,9 @@ Path runtime_lzma_dir(const std::string& component);  // runtime/{component}.lzm
 
 // A modpack's version while it is imported, moved into versions/ once whole.
 Path pack_staging_dir(const std::string& name);  // mctemp/pack/{name}
+// A loader installer's files while it runs, and the output of its programs,
+// kept after a failure for the player to read.
+Path loader_staging_dir(const std::string& name);  // mctemp/loader/{name}
+Path loader_install_log(const std::string& name);  // mctemp/loader/{name}.log
 
 }  // namespace brisklet

@@ -24,11 +24,19 @@ DownloadSource chosen_download_source() {
 
 std::string mirror_form(const std::string& url, const Addresses& addresses) {
   const std::pair<std::string, const char*> rooms[] = {
-      {addresses.vendor_meta, "/meta"},        {builtin::old_vendor_meta, "/meta"},
-      {addresses.vendor_files, "/data"},       {builtin::old_vendor_files, "/data"},
-      {addresses.libraries, "/libraries"},     {addresses.asset_objects, "/assets"},
-      {addresses.fabric_meta, "/fabric-meta"}, {addresses.fabric_maven, "/fabric-maven"},
-      {addresses.quilt_meta, "/quilt-meta"},   {addresses.quilt_maven, "/quilt-maven"},
+      {addresses.vendor_meta, "/meta"},
+      {builtin::old_vendor_meta, "/meta"},
+      {addresses.vendor_files, "/data"},
+      {builtin::old_vendor_files, "/data"},
+      {addresses.libraries, "/libraries"},
+      {addresses.asset_objects, "/assets"},
+      {addresses.fabric_meta, "/fabric-meta"},
+      {addresses.fabric_maven, "/fabric-maven"},
+      {addresses.quilt_meta, "/quilt-meta"},
+      {addresses.quilt_maven, "/quilt-maven"},
+      {addresses.forge_maven, "/forge-maven"},
+      {addresses.forge_files, "/forge-files"},
+      {addresses.neoforge_maven, "/neoforge-maven"},
   };
   std::string rest;
   if (addresses.download_mirror.empty()) return "";

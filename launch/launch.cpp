@@ -9,13 +9,11 @@
 #include "accounts/account_login.h"
 #include "accounts/injector.h"
 #include "platform/game_process.h"
-#include "launch/java_runtime.h"
-#include "launch/java_version.h"
+#include "platform/system_name.h"
 #include "launch/launch_command.h"
 #include "launch/manifest_launch.h"
 #include "launch/modern_launch.h"
-#include "launch/runtime_manifest.h"
-#include "launch/runtime_system.h"
+#include "launch/version_java.h"
 #include "launch/version_profile.h"
 
 namespace brisklet {
@@ -25,51 +23,6 @@ bool java_is_wrong(const LaunchPrompts& prompts) {
   prompts.warn("设置", "java路径有误,是否已经安装java?");
   prompts.open_settings();
   return false;
-}
-
-// Asks whether to download the runtime the version names, and installs it;
-// true when the version is to start with it.
-bool java_downloaded(int required, int found, const std::string& component, LaunchInputs& in,
-                     const Addresses& addresses, const LaunchPrompts& prompts) {
-  const std::string name = "Java " + std::to_string(required);
-  if (!prompts.ask("下载" + name, java_download_text(required, found))) return false;
-  const std::string java = install_runtime(component, addresses, prompts);
-  if (java.empty()) {
-    prompts.warn("警告", name + "下载失败");
-    return false;
-  }
-  in.java_path = java;
-  return true;
-}
-
-// False when the set Java is older than the version needs and the player
-// takes neither a newer one that was found nor a download; taking a found one
-// changes the setting, while a runtime downloaded for the version serves such
-// versions only and is used without asking.
-bool java_fits(const Json& profile, LaunchInputs& in, const Addresses& addresses, const LaunchPrompts& prompts) {
-  const Json& java_version = member(profile, "javaVersion");
-  const Json& wanted = member(java_version, "majorVersion");
-  if (!wanted.is_number_integer()) return true;
-  const int required = wanted.get<int>();
-  const int found = java_major_version(in.java_path);
-  if (found == 0 || found >= required) return true;  // a Java we cannot read is given its chance
-  const std::string component = text_member(java_version, "component");
-  if (const std::string java = component.empty() ? "" : runtime_java(component); !java.empty()) {
-    in.java_path = java;
-    return true;
-  }
-  const std::optional<JavaOffer> offer = java_for(required);
-  if (!offer && !component.empty() && !this_runtime_system().list_key.empty())
-    return java_downloaded(required, found, component, in, addresses, prompts);
-  const std::string text = java_too_old_text(required, found, offer);
-  if (!offer) {
-    prompts.warn("警告", text);
-    return false;
-  }
-  if (!prompts.ask("警告", text)) return false;
-  settings::write(settings::java_path, offer->path);
-  in.java_path = offer->path;
-  return true;
 }
 
 // The command for a version started from its manifest, in either form; empty
@@ -92,7 +45,7 @@ std::vector<std::string> manifest_version_command(LaunchInputs& in, const Addres
     prompts.warn("警告", broken_version_text);
     return {};
   }
-  if (profile && !java_fits(*profile, in, addresses, prompts)) return {};
+  if (profile && !java_fits(*profile, in.java_path, addresses, prompts)) return {};
   if (profile && is_modern_profile(*profile)) {
     const Path game_directory = in.own_game_dir ? version_dir(in.version_name) : game_dir();
     auto info = resolve_modern_manifest(in.version_name, std::move(*profile), game_directory, addresses, prompts);

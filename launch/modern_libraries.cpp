@@ -7,7 +7,7 @@
 #include "base/path_text.h"
 #include "downloads/maven_path.h"
 #include "downloads/sha1_digest.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "launch/placeholder_fill.h"
 
 namespace brisklet {

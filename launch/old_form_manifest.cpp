@@ -10,7 +10,7 @@
 #include "platform/file_io.h"
 #include "platform/system_name.h"
 #include "base/json_doc.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "launch/verified_files.h"
 
 namespace brisklet {

@@ -7,7 +7,7 @@
 
 #include "base/addresses.h"
 #include "downloads/batch_engine.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 
 namespace brisklet {
 

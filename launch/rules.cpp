@@ -1,6 +1,6 @@
 #include "launch/rules.h"
 
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "launch/version_pattern.h"
 #include "platform/system_name.h"
 

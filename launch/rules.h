@@ -3,7 +3,7 @@
 // of {action, os: {name, arch, version}, features: {…}}.
 #include <string>
 
-#include "launch/json_members.h"
+#include "base/json_members.h"
 
 namespace brisklet {
 

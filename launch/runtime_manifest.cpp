@@ -6,7 +6,7 @@
 #include "base/json_doc.h"
 #include "base/name_safety.h"
 #include "downloads/sha1_digest.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "launch/required_file.h"
 
 namespace brisklet {

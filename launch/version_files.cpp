@@ -2,8 +2,8 @@
 
 #include "base/dir_layout.h"
 #include "base/name_safety.h"
+#include "base/json_members.h"
 #include "base/path_text.h"
-#include "launch/json_members.h"
 #include "launch/placeholder_fill.h"
 #include "launch/version_profile.h"
 

@@ -5,8 +5,8 @@
 #include "base/dir_layout.h"
 #include "base/document_limit.h"
 #include "base/json_doc.h"
+#include "base/json_members.h"
 #include "base/name_safety.h"
-#include "launch/json_members.h"
 #include "platform/file_io.h"
 
 namespace brisklet {

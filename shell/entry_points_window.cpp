@@ -1,6 +1,7 @@
 #include "shell/entry_points_window.h"
 
 #include "launch/launch_window.h"
+#include "launch/version_java.h"
 #include "launch/version_list_window.h"
 #include "manage/import_window.h"
 #include "manage/settings_window.h"
@@ -32,7 +33,14 @@ EntryPoints launcher_entry_points(const Addresses& addresses, const UpdateSetup&
   };
   if (update.replaces_itself)
     entry.check_for_update = [addresses, update] { check_for_update(addresses, update, main_window().window); };
-  entry.open_update_window = [addresses, key](tk::WindowId owner) { open_update_window(owner, addresses, key); };
+  // A loader installer's programs run with the Java their game version starts with, asked over the update window.
+  const VersionJava java = [addresses, open_settings = entry.open_settings_window](tk::WindowId over,
+                                                                                   const std::string& version) {
+    return java_for_version(version, addresses, window_prompts(addresses, {over, 0, open_settings}));
+  };
+  entry.open_update_window = [addresses, key, java](tk::WindowId owner) {
+    open_update_window(owner, addresses, key, java);
+  };
   entry.open_download_centre = [addresses] { open_download_centre(addresses); };
   return entry;
 }

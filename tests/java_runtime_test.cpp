@@ -10,7 +10,7 @@
 #include "base/installed_versions.h"
 #include "base/settings_store.h"
 #include "downloads/batch_window.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "launch/launch.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"

@@ -4,7 +4,7 @@
 
 #include "base/installed_versions.h"
 #include "base/settings_store.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "test_support.h"
 
 using namespace brisklet;

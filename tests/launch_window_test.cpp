@@ -15,7 +15,7 @@
 #include "base/text_codec.h"
 #include "downloads/batch_window.h"
 #include "fixture_files.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "launch/old_form_manifest.h"
 #include "net_test_support.h"
 #include "platform/file_io.h"

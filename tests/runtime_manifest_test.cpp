@@ -4,7 +4,7 @@
 
 #include "base/download_source.h"
 #include "base/settings_store.h"
-#include "launch/json_members.h"
+#include "base/json_members.h"
 #include "launch/runtime_system.h"
 #include "test_support.h"
 
@@ -124,6 +124,9 @@ TEST(DownloadSource, EachVendorHostHasItsPlaceOnTheMirror) {
   a.fabric_maven = builtin::fabric_maven;
   a.quilt_meta = builtin::quilt_meta;
   a.quilt_maven = builtin::quilt_maven;
+  a.forge_maven = builtin::forge_maven;
+  a.forge_files = builtin::forge_files;
+  a.neoforge_maven = builtin::neoforge_maven;
   a.download_mirror = "https://mirror.test/base";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"https://piston-meta.mojang.com/mc/game/version_manifest_v2.json",
@@ -137,6 +140,13 @@ TEST(DownloadSource, EachVendorHostHasItsPlaceOnTheMirror) {
       {"https://maven.fabricmc.net/net/fabricmc/x/1/x-1.jar", "https://mirror.test/base/fabric-maven/net/fabricmc/x/1/x-1.jar"},
       {"https://meta.quiltmc.org/v3/versions/game", "https://mirror.test/base/quilt-meta/v3/versions/game"},
       {"https://maven.quiltmc.org/repository/release/a.jar", "https://mirror.test/base/quilt-maven/repository/release/a.jar"},
+      {"https://maven.minecraftforge.net/net/minecraftforge/forge/maven-metadata.xml",
+       "https://mirror.test/base/forge-maven/net/minecraftforge/forge/maven-metadata.xml"},
+      {"https://files.minecraftforge.net/net/minecraftforge/forge/promotions_slim.json",
+       "https://mirror.test/base/forge-files/net/minecraftforge/forge/promotions_slim.json"},
+      {"https://maven.neoforged.net/releases/net/neoforged/neoforge/maven-metadata.xml",
+       "https://mirror.test/base/neoforge-maven/net/neoforged/neoforge/maven-metadata.xml"},
+      {"https://maven.neoforged.net/snapshots/a.jar", ""},
       {"https://maven.example.net/a/b/1/b-1.jar", ""},
       {"https://libraries.minecraft.net.evil.test/a.jar", ""},
       {"https://libraries.minecraft.net", ""},

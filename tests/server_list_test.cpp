@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "base/gbk_fields.h"
 #include "base/text_codec.h"
 
 using namespace brisklet;
@@ -47,10 +50,32 @@ TEST(ServerList, SeparatorBytesInsideDoubleByteCharactersDoNotCut) {
   EXPECT_EQ(parse_server_list("a\x81\r\n|b"), (Records{{"a亅b"}}));
 }
 
+// The list is converted whole and cut afterwards; that must cut exactly where
+// stepping over the GBK bytes does, whatever the bytes: lead bytes before
+// separators, digits of four-byte forms, bytes that start nothing.
+TEST(ServerList, CutsWhereTheBytewiseGbkCutDoes) {
+  const std::string alphabet = "|@a0\x30\x39\x81\x84\xA1\xB0\xD5\xE6\xFE\x7F\x80\xFF\x40\x7C\x31\xE3\x32\x9A\x36";
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    for (int k = int(random() % 24); k > 0; --k) bytes += alphabet[random() % alphabet.size()];
+    Records bytewise;
+    for (std::string_view record : split_gbk(bytes, '@')) {
+      if (record.empty()) continue;
+      ServerRecord fields;
+      for (std::string_view piece : split_gbk(record, '|')) fields.push_back(gb18030_to_utf8(piece));
+      bytewise.push_back(fields);
+    }
+    ASSERT_EQ(parse_server_list(bytes), bytewise) << testing::PrintToString(bytes);
+  }
+}
+
 TEST(ServerList, FieldsBeyondTheRecordAreEmpty) {
   const ServerRecord record = {"1.2", "name"};
   EXPECT_EQ(field(record, 1), "1.2");
   EXPECT_EQ(field(record, 2), "name");
   EXPECT_EQ(field(record, 3), "");
   EXPECT_EQ(field(record, 0), "");
+  EXPECT_EQ(leading_fields(record, 3), (ServerRecord{"1.2", "name", ""}));
+  EXPECT_EQ(leading_fields(record, 1), (ServerRecord{"1.2"}));
 }

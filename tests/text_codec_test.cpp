@@ -33,6 +33,8 @@ TEST(TextCodec, InvalidBytesAreReplacedAndTheRestKept) {
        "b"},                                             // a byte that starts nothing
       {"\xD5\xE6\xD5", "真\xEF\xBF\xBD"},                // cut off after a lead byte
       {"\x81\x30\x81", "\xEF\xBF\xBD\x30\xEF\xBF\xBD"},  // cut-off four-byte form
+      {"\x81\x7F|", "\xEF\xBF\xBD\x7F|"},                // a lead byte before no second byte
+      {"\x81\x30\x81\x30\xD5\xE6", "\xC2\x80真"},        // a four-byte form among double-byte ones
   };
   for (const Case& c : gb_cases) EXPECT_EQ(gb18030_to_utf8(c.input), c.expected);
 

@@ -74,6 +74,13 @@ class UpdateWindowTest : public ::testing::Test {
     owner = tk::create_window(0, "Brisklet", 720, 450);
     tk::show_window(owner);
   }
+  // The Java a loader installer's programs run with; the window it was asked over.
+  VersionJava java = [this](tk::WindowId over, const std::string& version) {
+    javas_asked.push_back(version);
+    EXPECT_TRUE(tk::window_exists(over));
+    return test::real_java();
+  };
+  std::vector<std::string> javas_asked;
   void TearDown() override {
     gate.open();
     tk::close_window(owner);
@@ -93,7 +100,7 @@ class UpdateWindowTest : public ::testing::Test {
       script(u);
       tk::close_window(shown);
     });
-    open_update_window(owner, addresses, key.public_hex());
+    open_update_window(owner, addresses, key.public_hex(), java);
     player.join();
   }
 
@@ -387,4 +394,60 @@ TEST_F(UpdateWindowTest, TheLoaderModeInstallsTheChosenVersionsUnderTheNameTyped
   for (const auto& b : tk::driver::shown_message_boxes()) texts.push_back(b.text);
   EXPECT_EQ(texts, std::vector<std::string>{"版本我的Fabric安装完成"});
   EXPECT_EQ(requests_for("/meta/"), 0);  // the game version was there
+}
+
+// Forge in the loader mode: its lists from the maven metadata, the
+// recommended version chosen, and an installer whose processor runs with the
+// Java asked for over the window.
+TEST_F(UpdateWindowTest, TheLoaderModeInstallsForgeFromItsInstaller) {
+  using Json = nlohmann::ordered_json;
+  served.add("fabric-meta/v2/versions/game", test::fixture_bytes("loaders/fabric-game-versions.json"));
+  served.add("forge-maven/net/minecraftforge/forge/maven-metadata.xml",
+             test::fixture_bytes("loaders/forge-maven-metadata.xml"));
+  served.add("forge-files/net/minecraftforge/forge/promotions_slim.json",
+             test::fixture_bytes("loaders/forge-promotions.json"));
+  const std::string processor = test::read_bytes(TEST_PROCESSOR_JAR),
+                    made = "net/minecraftforge/forge/1.0/forge-1.0-made.txt";
+  served.add("forge-maven/brisklet/test/processor/1.0/processor-1.0.jar", processor);
+  const Json profile = {{"minecraft", "1.20.1"},
+                        {"data", {{"MADE", {{"client", "[net.minecraftforge:forge:1.0:made@txt]"}}}}},
+                        {"processors",
+                         {{{"jar", "brisklet.test:processor:1.0"},
+                           {"args", {"--text", "made", "{MADE}"}},
+                           {"outputs", {{"{MADE}", "'" + test::sha1_hex("made") + "'"}}}}}},
+                        {"libraries",
+                         {{{"name", "brisklet.test:processor:1.0"},
+                           {"downloads",
+                            {{"artifact",
+                              {{"path", "brisklet/test/processor/1.0/processor-1.0.jar"},
+                               {"url", served.url("/forge-maven/brisklet/test/processor/1.0/processor-1.0.jar")},
+                               {"sha1", test::sha1_hex(processor)}}}}}}}}};
+  const Json version = {{"id", "1.20.1-forge-47.2.0"}, {"inheritsFrom", "1.20.1"}, {"mainClass", "M"}};
+  const fs::path installer =
+      served.folder.path() / "forge-maven/net/minecraftforge/forge/1.20.1-47.2.0/forge-1.20.1-47.2.0-installer.jar";
+  test::make_zip(installer, {{"install_profile.json", profile.dump()}, {"version.json", version.dump()}});
+  test::write_bytes(version_manifest("1.20.1"), R"({"id": "1.20.1", "mainClass": "M"})");
+  tk::driver::script_message_boxes({});
+  play([&](const UpdateWindow& u) {
+    tk::driver::click(u.modes.at("模组加载器"));
+    std::vector<tk::ControlId> choices;
+    for (tk::ControlId c : tk::driver::controls(u.window))
+      if (tk::driver::kind(c) == tk::ControlKind::drop_down) choices.push_back(c);
+    ASSERT_EQ(choices.size(), 3u);
+    ASSERT_TRUE(test::eventually([&] { return u.loaded(); }));
+    EXPECT_EQ(tk::item_text(choices[0], 3), "Forge");
+    EXPECT_EQ(tk::item_text(choices[0], 4), "NeoForge");
+    tk::driver::pick_item(choices[0], 3);
+    ASSERT_TRUE(test::eventually([&] { return tk::is_enabled(u.install); }));
+    EXPECT_EQ(tk::item_text(choices[1], 1), "1.20.1  (稳定版)");
+    EXPECT_EQ(tk::item_text(choices[2], 2), "47.2.0  (稳定版)");
+    EXPECT_EQ(tk::selected_index(choices[2]), 2);
+    tk::driver::click(u.install);
+  });
+  std::vector<std::string> texts;
+  for (const auto& b : tk::driver::shown_message_boxes()) texts.push_back(b.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"版本1.20.1-forge-47.2.0安装完成"});
+  EXPECT_EQ(javas_asked, std::vector<std::string>{"1.20.1"});
+  EXPECT_EQ(test::read_bytes(libraries_dir() / made), "made");
+  EXPECT_TRUE(fs::is_regular_file(version_manifest("1.20.1-forge-47.2.0")));
 }

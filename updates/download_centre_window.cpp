@@ -47,7 +47,7 @@ void load_download_list(Shared d, DownloadList list) {
   std::vector<ServerRecord> records = parse_server_list(HttpFetchBytes(download_list_url(d->addresses, list)));
   std::vector<std::vector<std::string>> rows;
   rows.reserve(records.size());
-  for (const ServerRecord& r : records) rows.push_back({field(r, 1)});
+  for (const ServerRecord& r : records) rows.push_back(leading_fields(r, 1));
   {
     std::lock_guard guard(d->lock);
     d->records = std::move(records);

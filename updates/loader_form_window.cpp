@@ -153,7 +153,10 @@ std::string install_from_loader_form(LoaderForm& form, const LoaderInstallPrompt
   const std::optional<std::string> loader = chosen(form, form.loader_version, form.loaders);
   if (!game || !loader) return "";
   const std::string name = tk::text(form.name);
+  // An installer's programs may run a while, with nothing else on the screen.
+  tk::set_text(form.status, "正在安装" + name + "...");
   const std::string told = install_loader(chosen_kind(form), *game, *loader, name, form.addresses, prompts);
+  tk::set_text(form.status, "");
   return told.empty() ? "版本" + name + "安装完成" : told;
 }
 

@@ -13,7 +13,8 @@
 #include "downloads/sha1_digest.h"
 #include "downloads/sourced_document.h"
 #include "downloads/url_parts.h"
-#include "platform/file_io.h"
+#include "updates/installer_install.h"
+#include "updates/loader_steps.h"
 #include "updates/official_versions.h"
 
 namespace brisklet {
@@ -38,21 +39,6 @@ std::optional<JsonDoc> fetch_profile(LoaderKind kind, const std::string& game_ve
   return found ? std::optional(std::move(doc)) : std::nullopt;
 }
 
-// The game version from the vendor's current list, whose digests vouch for
-// its manifest and jar; a version only the old list has is not taken.
-std::string install_game_version(const std::string& game_version, const Addresses& addresses, const FetchFile& fetch) {
-  const std::string failed = "安装原版" + game_version + "失败";
-  const auto versions = load_official_versions(addresses);
-  if (!versions) return failed + ":获取版本列表失败";
-  for (const OfficialVersion& version : *versions) {
-    if (version.id != game_version || version.manifest_sha1.empty()) continue;
-    const std::string told = install_official_version(version, addresses, fetch);
-    if (!told.empty()) return failed + ":" + told;
-    return fs::is_regular_file(version_manifest(game_version)) ? "" : failed;
-  }
-  return failed + ":版本列表中没有这个版本";
-}
-
 // A library of the profile, named by its coordinates, from the repository its
 // `url` names; nothing for an entry that names no file below the libraries
 // folder or no web address.
@@ -70,54 +56,19 @@ std::optional<BatchItem> library_file(const JsonDoc& doc, const std::string& at,
   return file;
 }
 
-// The repository's digest beside the file, from the chosen source only: it
-// vouches for the file, so nothing vouches for it. "" when there is none.
-std::string repository_sha1(const std::string& file_url, const Addresses& addresses) {
-  std::string sha1;
-  fetch_document(file_url + ".sha1", Vouched::by_source_only, addresses, [&](const std::string& body) {
-    sha1 = ascii_lower(body.substr(0, body.find_first_of(" \t\r\n")));
-    return is_sha1_hex(sha1);
-  });
-  return is_sha1_hex(sha1) ? sha1 : "";
-}
-
-bool in_place(const BatchItem& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file.target, ec)) return false;
-  if (file.size >= 0 && fs::file_size(file.target, ec) != uint64_t(file.size)) return false;
-  return file.sha1s.empty() || sha1_file_hex(file.target) == file.sha1s.front();
-}
-
 // Every library in place: those missing fetched on the batch from the chosen
 // source (the other behind it for those a digest vouches for). False when an
 // entry is unusable or a file did not arrive whole.
 bool fetch_libraries(const JsonDoc& doc, const Addresses& addresses, const LoaderInstallPrompts& prompts) {
-  std::vector<BatchItem> missing;
+  std::vector<BatchItem> files;
   for (int k = 0; k < doc.length("libraries"); ++k) {
     std::optional<BatchItem> file = library_file(doc, "libraries[" + std::to_string(k) + "]", addresses);
     if (!file) return false;
     if (file->sha1s.empty())
       if (std::string sha1 = repository_sha1(file->url, addresses); !sha1.empty()) file->sha1s.push_back(sha1);
-    if (!in_place(*file)) missing.push_back(std::move(*file));
+    files.push_back(std::move(*file));
   }
-  if (missing.empty()) return true;
-  give_sources(missing, chosen_download_source(), addresses);
-  prompts.fetch_files(missing);
-  for (const BatchItem& file : missing)
-    if (!in_place(file)) return false;
-  return true;
-}
-
-// The profile under the player's name, in its own new folder; the folder goes
-// again when the manifest cannot be written.
-bool write_manifest(const JsonDoc& doc, const std::string& version_name) {
-  nlohmann::ordered_json manifest = doc.root();
-  manifest["id"] = version_name;
-  std::error_code ec;
-  fs::create_directories(version_dir(version_name), ec);
-  if (!ec && replace_file(version_manifest(version_name), manifest.dump(2))) return true;
-  fs::remove_all(version_dir(version_name), ec);
-  return false;
+  return fetch_missing(std::move(files), addresses, prompts);
 }
 
 }  // namespace
@@ -130,13 +81,13 @@ std::string install_loader(LoaderKind kind, const std::string& game_version, con
   if (version_name == game_version) return "版本名称不能与原版" + game_version + "相同";
   std::error_code ec;
   if (fs::exists(fs::symlink_status(version_dir(version_name), ec))) return "版本" + version_name + "已经存在";
+  if (installs_from_installer(kind))
+    return install_from_installer(kind, game_version, loader_version, version_name, addresses, prompts);
   const std::optional<JsonDoc> profile = fetch_profile(kind, game_version, loader_version, addresses);
   if (!profile) return "获取" + label + " " + loader_version + "的版本配置失败";
-  if (!fs::is_regular_file(version_manifest(game_version), ec))
-    if (std::string told = install_game_version(game_version, addresses, prompts.fetch_file); !told.empty())
-      return told;
+  if (std::string told = ensure_game_version(game_version, addresses, prompts.fetch_file); !told.empty()) return told;
   if (!fetch_libraries(*profile, addresses, prompts)) return "下载" + label + "的库文件失败";
-  if (!write_manifest(*profile, version_name)) return not_saved_text;
+  if (!write_version_manifest(profile->root(), version_name)) return not_saved_text;
   return "";
 }
 

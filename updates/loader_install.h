@@ -1,8 +1,10 @@
 #pragma once
 // The install of one mod loader version on top of a game version, as a new
 // version of its own: the game version first when it is missing (the
-// vendor's verified install), then the loader's ready profile as the new
-// version's manifest, inheriting from the game version, with its libraries.
+// vendor's verified install), then the loader's ready profile (Fabric,
+// Quilt) or what its installer makes (Forge, NeoForge, see
+// installer_install.h) as the new version's manifest, inheriting from the
+// game version, with its libraries.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ struct LoaderInstallPrompts {
   FetchFile fetch_file;  // one file of the game version: its manifest, its jar
   // The libraries, on the batch; returns once the batch is done.
   std::function<void(const std::vector<BatchItem>& files)> fetch_files;
+  // The Java that runs an installer's programs (Forge, NeoForge) for the game
+  // version, installed by then: the one that version starts with, fetched as
+  // its launch would fetch it; "" for none. Asked only when a program must run.
+  std::function<std::string(const std::string& game_version)> java;
 };
 
 // Installs loader `kind` at `loader_version` for `game_version` as the version

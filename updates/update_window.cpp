@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "downloads/batch_window.h"
 #include "downloads/download_window.h"
@@ -28,6 +29,7 @@ using Rows = std::vector<std::vector<std::string>>;
 struct UpdateWindow {
   Addresses addresses;
   std::string release_key_hex;  // the packages' signatures must hold under it
+  VersionJava java;             // for a loader installer's programs
   tk::WindowId window = 0;
   tk::ControlId list = 0, install = 0, sounds = 0;
   std::array<tk::ControlId, 5> modes{};
@@ -75,12 +77,15 @@ void load_catalogue(Shared u, Catalogue catalogue) {
   std::vector<ServerRecord> records = parse_server_list(HttpFetchBytes(catalogue_url(u->addresses, catalogue)));
   Rows rows;
   rows.reserve(records.size());
-  for (const ServerRecord& r : records) rows.push_back({field(r, 1), field(r, 2), field(r, 3)});
+  for (const ServerRecord& r : records) rows.push_back(leading_fields(r, 3));
+  std::vector<ServerRecord> previous;
   {
     std::lock_guard guard(u->lock);
-    u->catalogue = std::move(records);
+    previous = std::exchange(u->catalogue, std::move(records));
   }
   tk::add_rows(u->list, std::move(rows));
+  // Freed while the window draws the new rows, not before.
+  previous.clear();
   set_modes_enabled(*u, true);
 }
 
@@ -170,6 +175,7 @@ void install_loader_from_form(UpdateWindow& u) {
     BatchDownload(u.window, files, BatchKind::library, u.addresses);
     tk::set_window_enabled(u.window, true);
   };
+  if (u.java) prompts.java = [&u](const std::string& version) { return u.java(u.window, version); };
   const std::string told = install_from_loader_form(*u.loader_form, prompts);
   if (!told.empty()) tell(u, told);
 }
@@ -191,10 +197,12 @@ void on_click(const Shared& u, tk::ControlId control) {
 
 }  // namespace
 
-void open_update_window(tk::WindowId owner, const Addresses& addresses, const std::string& release_key_hex) {
+void open_update_window(tk::WindowId owner, const Addresses& addresses, const std::string& release_key_hex,
+                        const VersionJava& java) {
   auto u = std::make_shared<UpdateWindow>();
   u->addresses = addresses;
   u->release_key_hex = release_key_hex;
+  u->java = java;
   build(*u, owner);
   // Its loads end as the list's do: every choice takes clicks again.
   u->loader_form = add_loader_form(u->window, list_area, addresses, u->install, [weak = std::weak_ptr(u)] {

@@ -2,7 +2,8 @@
 // development server, 800 official versions and a catalogue of 10,000
 // records, and reports for each run the time from the answer's arrival (its
 // last byte handed to the connection) to the rows being in the list and to
-// their first paint, with the process's CPU time over the same span. Two
+// the first whole frame showing them, with the process's CPU time over the
+// same span; the rows are read back from the screen before a time counts. Two
 // sides alternate: the window's own loads (all rows in one toolkit call), and
 // the same lists written a row at a time from a worker, as a fill without the
 // batched call would. Prints one line per run: side list rows filled_ms drawn_ms cpu_ms.
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeView>
 #include <atomic>
 #include <chrono>
@@ -25,8 +27,8 @@
 #include "downloads/http_fetch.h"
 #include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
-#include "updates/package_catalogue.h"
 #include "updates/official_versions.h"
+#include "updates/package_catalogue.h"
 #include "updates/update_window.h"
 
 using namespace brisklet;
@@ -68,8 +70,16 @@ std::string catalogue() {
 std::atomic<Clock::rep> arrival{0};
 std::atomic<double> cpu_at_arrival{0};
 
+// How long the answer takes to begin. Over the internet a list takes far
+// longer than a frame to come, so when it arrives the window's last paint
+// (the emptied list, the disabled choices) is more than a frame old and the
+// window paints at once. On loopback it would come within the same frame and
+// wait for the window's frame pacing, a wait no player sees.
+constexpr auto answer_delay = std::chrono::milliseconds(40);
+
 void serve(dev::DevServer& server, const std::string& path, std::string body) {
   server.get(path, [body = std::move(body)](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(answer_delay);
     response.set_content_provider(body.size(), "application/octet-stream",
                                   [&body](size_t offset, size_t length, httplib::DataSink& sink) {
                                     const bool ok = sink.write(body.data() + offset, length);
@@ -83,28 +93,47 @@ void serve(dev::DevServer& server, const std::string& path, std::string body) {
 
 // Watches the window's list on the UI thread: when it holds `expected` rows
 // and a mode choice is enabled again (the end of a load), or when a worker
-// says it is done, the fill is over; the list's first paint holding the
-// answer's rows is the draw (it may come before the choices are enabled).
+// says it is done, the fill is over. The draw is the first frame holding the
+// answer's rows, over when the paint that drew them has been handed to the
+// display: when the event that painted them has returned and the next one
+// runs (it may come before the choices are enabled).
 class Watch : public QObject {
  public:
   QTreeView* list = nullptr;
   std::atomic<int> expected{-1};
-  std::atomic<bool> worker_done{false};
+  std::atomic<bool> painted_empty{false};
   std::atomic<Clock::rep> filled{0}, drawn{0};
   std::atomic<double> cpu_at_drawn{0};
 
   bool eventFilter(QObject* object, QEvent* event) override {
+    const bool list_paint = event->type() == QEvent::Paint && list && object == list->viewport();
+    if (list_paint && list->model()->rowCount() == 0) painted_empty = true;
     if (expected < 0) return false;
     if (!filled && event->type() == QEvent::EnabledChange && qobject_cast<QRadioButton*>(object) &&
         static_cast<QWidget*>(object)->isEnabled() && list->model()->rowCount() == expected)
       filled = Clock::now().time_since_epoch().count();
-    if (arrival && !drawn && event->type() == QEvent::Paint && object == list->viewport() &&
-        list->model()->rowCount() == expected) {
-      drawn = Clock::now().time_since_epoch().count();
-      cpu_at_drawn = cpu_ms();
+    if (arrival && !painting && list_paint && list->model()->rowCount() == expected) {
+      painting = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            drawn = Clock::now().time_since_epoch().count();
+            cpu_at_drawn = cpu_ms();
+          },
+          Qt::QueuedConnection);
     }
     return false;
   }
+  void start(int rows) {
+    filled = 0;
+    drawn = 0;
+    painting = false;
+    arrival = 0;
+    expected = rows;
+  }
+
+ private:
+  std::atomic<bool> painting{false};
 };
 
 Watch* watch = nullptr;
@@ -121,7 +150,33 @@ void expect(bool ok, const char* what) {
   std::exit(1);
 }
 
-// The rows a fill must leave, checked before a time is reported.
+// Empties the list and waits until the screen shows it empty, so that rows
+// seen on the screen after a fill can only come from that fill.
+void show_empty(tk::ControlId list) {
+  watch->painted_empty = false;
+  tk::clear_items(list);
+  tk::redraw(list);
+  wait_for([] { return watch->painted_empty.load(); });
+}
+
+// The dark pixels of the first row's name as the screen shows it: text there
+// means the frame drew the rows, not only that the list holds them.
+int dark_pixels_of_first_row() {
+  int dark = 0;
+  tk::run_on_ui([&] {
+    QTreeView* view = watch->list;
+    const QRect cell = view->visualRect(view->model()->index(0, 1));
+    const QPoint at = view->viewport()->mapTo(view->window(), cell.topLeft());
+    const QImage shot =
+        view->screen()->grabWindow(view->window()->winId(), at.x(), at.y(), cell.width(), cell.height()).toImage();
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 96;
+  });
+  return dark;
+}
+
+// The rows a fill must leave, in the list and on the screen, checked before
+// a time is reported.
 void check_rows(tk::ControlId list, bool official) {
   if (official) {
     expect(tk::item_count(list) == official_count, "official row count");
@@ -132,6 +187,7 @@ void check_rows(tk::ControlId list, bool official) {
     expect(tk::cell(list, 1, 2) == "整合包1号", "first catalogue row");
     expect(tk::cell(list, catalogue_count, 3) == "第10000个整合包的简介，含工业与魔法模组", "last catalogue row");
   }
+  expect(dark_pixels_of_first_row() > 20, "the first row on the screen");
 }
 
 // A fill a row at a time from a worker, as without the batched call.
@@ -162,14 +218,16 @@ void run(tk::WindowId window, const Addresses& addresses, int runs) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->windowTitle() == "更新游戏") watch->list = w->findChild<QTreeView*>();
   });
-  wait_for([&] { return tk::item_count(list) == catalogue_count && tk::is_enabled(official); });
+  // The opening animation shows a picture of the window, not its paints:
+  // the runs start once the screen shows the first load's rows.
+  wait_for([&] {
+    return tk::item_count(list) == catalogue_count && tk::is_enabled(official) && dark_pixels_of_first_row() > 20;
+  });
   for (int run = 0; run < runs; ++run) {
     for (bool is_official : {true, false}) {
       for (const char* side : {"batched", "row_by_row"}) {
-        watch->filled = 0;
-        watch->drawn = 0;
-        arrival = 0;
-        watch->expected = is_official ? official_count : catalogue_count;
+        show_empty(list);
+        watch->start(is_official ? official_count : catalogue_count);
         if (side[0] == 'b')
           tk::driver::click(is_official ? official : simple);
         else

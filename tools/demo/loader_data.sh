@@ -3,6 +3,7 @@
 # Fabric and Quilt list 1.20.1 and 23w43b, each with one stable and one
 # pre-release loader version whose ready profile starts the demo game; the
 # loader jars are copies of it, each with the .sha1 its repository publishes.
+# Forge and NeoForge list installers for 1.20.1 (forge_installers.py).
 # Usage: loader_data.sh SERVED_DIR PORT DEMO_GAME_JAR
 set -euo pipefail
 served=$1 port=$2 jar=$3
@@ -39,3 +40,4 @@ JSON
 
 loader fabric-meta /v2/versions fabric-maven fabric-loader net.fabricmc fabric-loader 0.15.11 0.16.0-beta.1
 loader quilt-meta /v3/versions quilt-maven/repository/release quilt-loader org.quiltmc quilt-loader 0.26.0 0.26.1-beta.1
+python3 "$(dirname "$0")/forge_installers.py" "$served" "$port" "$jar"
