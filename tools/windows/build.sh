@@ -13,7 +13,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   libz-mingw-w64-dev nlohmann-json3-dev
   cmake ninja-build pkg-config make perl dpkg-dev openjdk-17-jdk-headless
-  wine wine64 fonts-wqy-microhei
+  wine wine64 fonts-wqy-microhei locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -31,7 +31,9 @@ if [ -z "$(apt-cache showsrc zlib 2>/dev/null)" ]; then
   $sudo apt-get update
 fi
 
-mapfile -t prefixes < <(bash tools/windows/libraries.sh)
+# One installed folder a line; a failed library build stops here.
+installed=$(bash tools/windows/libraries.sh)
+mapfile -t prefixes <<<"$installed"
 
 # nlohmann-json, header-only, as Debian installs it, in a folder of its own:
 # the cross build must not search the build machine's /usr/include.
