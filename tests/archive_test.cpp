@@ -1,14 +1,15 @@
 #include "archive/archive.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
+
+#include <ctime>
 
 #include "archive/archive_entries.h"
 #include "archive/entry_writer.h"
 #include "platform/file_io.h"
+#include "descriptor_limits.h"
 #include "test_support.h"
 #include "zip_support.h"
 
@@ -26,47 +27,6 @@ std::string unix_times(int32_t modify, int32_t access) {
     for (int i = 0; i < 4; ++i) f += char((uint32_t(v) >> (8 * i)) & 0xFF);
   return f;
 }
-
-// Lowers the soft limit of open files while it lives.
-class OpenFileLimit {
- public:
-  explicit OpenFileLimit(rlim_t most) {
-    ::getrlimit(RLIMIT_NOFILE, &saved_);
-    rlimit lower = saved_;
-    lower.rlim_cur = std::min(most, saved_.rlim_cur);
-    EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &lower), 0);
-  }
-  ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
-
-// Takes every descriptor the process may still open but `spare` while it lives.
-class SpareDescriptors {
- public:
-  explicit SpareDescriptors(size_t spare) : limit_(highest_open() + 1 + rlim_t(spare)) {
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
-    for (size_t i = 0; i < spare && !taken_.empty(); ++i) release_last();
-  }
-  ~SpareDescriptors() {
-    while (!taken_.empty()) release_last();
-  }
-
- private:
-  static rlim_t highest_open() {
-    rlim_t highest = 0;
-    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
-      highest = std::max(highest, rlim_t(std::stoul(e.path().filename().string())));
-    return highest;
-  }
-  void release_last() {
-    ::close(taken_.back());
-    taken_.pop_back();
-  }
-  OpenFileLimit limit_;
-  std::vector<int> taken_;
-};
 
 class ArchiveTest : public ::testing::Test {
  protected:
@@ -156,7 +116,7 @@ TEST_F(ArchiveTest, AnEntryTooDeepIsLeftOutAndEveryLaterOneWritten) {
   make_zip(zip(), entries);
   UnpackResult result;
   {
-    OpenFileLimit common(1024);
+    test::OpenFileLimit common(1024);
     result = UnpackArchive(dest(), zip());
   }
   EXPECT_EQ(result.not_landed, (std::vector<std::string>{deep + "x"}));
@@ -167,11 +127,12 @@ TEST_F(ArchiveTest, AnEntryTooDeepIsLeftOutAndEveryLaterOneWritten) {
 }
 
 TEST_F(ArchiveTest, AFolderWalkThatRunsOutOfDescriptorsGivesThemBack) {
+  if (!test::OpenFileLimit::works()) GTEST_SKIP() << "this system sets no limit of open files";
   std::vector<std::string> deep(most_entry_name_parts - 1, "d");  // allowed, but deeper than the files left to open
   deep.push_back("x");
   EntryWriter writer(open_confined_root(dest()));
   {
-    SpareDescriptors few(20);
+    test::SpareDescriptors few(20);
     UnpackedEntry entry;
     entry.parts = deep;
     writer.write_now(entry, [](int) { return true; });
@@ -227,6 +188,7 @@ TEST(ArchiveLimits, RefuseAbsurdRatiosAndTotals) {
 }
 
 TEST_F(ArchiveTest, LinksAreNeverCreatedNorFollowed) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   const Path outside = dir.path() / "outside";
   std::filesystem::create_directories(outside);
   std::filesystem::create_directory_symlink(outside, dest() / "linkdir");
@@ -254,7 +216,7 @@ TEST_F(ArchiveTest, TimesAndPermissionsFollowTheEntry) {
   EXPECT_TRUE(UnpackArchive(dest(), zip()).complete());
   auto mode = [&](const char* name) {
     struct stat st {};
-    ::stat((dest() / name).c_str(), &st);
+    ::stat((dest() / name).string().c_str(), &st);
     return st.st_mode & 0777;
   };
   EXPECT_EQ(mode("run.sh"), 0755u);
@@ -269,14 +231,13 @@ TEST_F(ArchiveTest, TimesAndPermissionsFollowTheEntry) {
   EXPECT_EQ(mode("open.txt") & 0002u, 0u);
 
   struct stat st {};
-  ::stat((dest() / "dos.txt").c_str(), &st);
-  std::tm local{};
-  localtime_r(&st.st_mtime, &local);
+  ::stat((dest() / "dos.txt").string().c_str(), &st);
+  const std::tm local = *std::localtime(&st.st_mtime);  // one thread here
   EXPECT_EQ(local.tm_year + 1900, 2013);
   EXPECT_EQ(local.tm_mon + 1, 6);
   EXPECT_EQ(local.tm_hour, 12);
   EXPECT_EQ(local.tm_min, 30);
-  ::stat((dest() / "stamped.txt").c_str(), &st);
+  ::stat((dest() / "stamped.txt").string().c_str(), &st);
   EXPECT_EQ(st.st_mtime, 1400000000);
   EXPECT_EQ(st.st_atime, 1400000500);
 }
@@ -378,6 +339,7 @@ class EntryPlacing : public ArchiveTest, public ::testing::WithParamInterface<Fi
 };
 
 TEST_P(EntryPlacing, FilesAppearWholeOrNotAtAllAndNeverThroughALink) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   const Path outside = dir.path() / "outside";
   std::filesystem::create_directories(outside);
   test::write_bytes(outside / "target.txt", "safe");
@@ -412,7 +374,7 @@ TEST_P(EntryPlacing, FilesAppearWholeOrNotAtAllAndNeverThroughALink) {
   EXPECT_FALSE(std::filesystem::exists(dest() / "cut.bin"));
   EXPECT_EQ(test::read_bytes(dest() / "streamed.bin"), "whole");
   struct stat st {};
-  ASSERT_EQ(::stat((dest() / "a/b/new.txt").c_str(), &st), 0);
+  ASSERT_EQ(::stat((dest() / "a/b/new.txt").string().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(st.st_mtime, 1400000000);
   EXPECT_TRUE(temporaries().empty());

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "named_pipes.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -86,9 +87,10 @@ TEST(DigestStamps, ADamagedFileReadsAsNoStampsAtAll) {
 
   // Not a plain file: never read, never waited on.
   std::filesystem::remove(file);
-  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-  EXPECT_TRUE(read_digest_stamps(file).empty());
-  std::filesystem::remove(file);
+  if (test::make_named_pipe(file)) {
+    EXPECT_TRUE(read_digest_stamps(file).empty());
+    std::filesystem::remove(file);
+  }
   std::filesystem::create_directories(file);
   EXPECT_TRUE(read_digest_stamps(file).empty());
   EXPECT_FALSE(write_digest_stamps(file, two_stamps()));

@@ -49,6 +49,7 @@ TEST(ReplaceFile, ANameAtTheSystemLimitStillFits) {
 }
 
 TEST(ReplaceFile, WritesThroughSymbolicLinks) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   test::TempRunDir dir;
   test::write_bytes(dir.path() / "elsewhere/settings.cfg", "old");
   std::filesystem::create_directories(dir.path() / "run");

@@ -7,6 +7,7 @@
 
 #include "base/ensure_folder.h"
 #include "base/event_pump.h"
+#include "named_pipes.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -36,6 +37,7 @@ class FolderCopy : public ::testing::Test {
 }  // namespace
 
 TEST_F(FolderCopy, CopiesFilesAndFoldersButNoLinksOrPipes) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   test::write_bytes(source() / "minecraft.jar", "game");
   test::write_bytes(source() / ".hidden-file", "h");
   test::write_bytes(source() / "natives/liblwjgl.so", "native");
@@ -45,7 +47,8 @@ TEST_F(FolderCopy, CopiesFilesAndFoldersButNoLinksOrPipes) {
   test::write_bytes(dir.path() / "outside/secret", "secret");
   fs::create_symlink(dir.path() / "outside/secret", source() / "linked-file");
   fs::create_symlink(dir.path() / "outside", source() / "linked-folder");
-  ASSERT_EQ(mkfifo((source() / "pipe").c_str(), 0600), 0);  // reading it would wait forever
+  if (!test::make_named_pipe(source() / "pipe"))  // reading it would wait forever
+    GTEST_SKIP() << "this system keeps no named pipes in folders";
   int pumps = 0;
   set_event_pump([&] { ++pumps; });
 
@@ -58,6 +61,7 @@ TEST_F(FolderCopy, CopiesFilesAndFoldersButNoLinksOrPipes) {
 }
 
 TEST_F(FolderCopy, OverwritesFilesAndReplacesLinksInsteadOfWritingThroughThem) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   test::write_bytes(source() / "a.jar", "new");
   test::write_bytes(source() / "b.jar", "new b");
   test::write_bytes(target() / "a.jar", "old");

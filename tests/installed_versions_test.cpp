@@ -18,6 +18,7 @@ TEST(VersionCatalogue, NoVersionsFolderGivesNoVersions) {
 }
 
 TEST(VersionCatalogue, FoldersSortedWithoutRegardToCaseFilesLeftOut) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   test::TempRunDir run_dir;
   for (const char* name : {"b1.7.3", "Forge 1.7.10", "1.7.10", "alpha", "我的 版本", "Zeta", "ALPHA"})
     make_version(name);

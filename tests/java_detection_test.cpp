@@ -49,6 +49,7 @@ TEST_F(JavaDetection, JavaHomeComesFirstWhenItsJavaRuns) {
 }
 
 TEST_F(JavaDetection, JavaOnPathIsTheRealFileBehindItsLinks) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   const Path real = put_java(dir.path() / "opt/jdk-21" / bin_java());
   fs::create_directories(dir.path() / "alternatives");
   fs::create_symlink(real, dir.path() / "alternatives/java");
@@ -80,6 +81,7 @@ TEST_F(JavaDetection, JvmFolderGivesTheHighestJavaVersion) {
 }
 
 TEST_F(JavaDetection, EveryInstalledJavaListedOnceInSearchOrder) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   const Path home = dir.path() / "home";
   const Path home_java = put_java(home / bin_java());
   const Path jdk8 = put_java(jvm() / "java-8-openjdk" / bin_java());

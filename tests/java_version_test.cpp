@@ -1,7 +1,6 @@
 #include "launch/java_version.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "platform/java_detection.h"
 #include "test_support.h"
@@ -14,7 +13,7 @@ namespace {
 std::string fake_java(const Path& home, const std::string& release, const std::string& version_line) {
   const Path java = home / "bin" / "java";
   test::write_bytes(java, "#!/bin/sh\necho '" + version_line + "' >&2\n");
-  ::chmod(java.c_str(), 0755);
+  std::filesystem::permissions(java, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
   if (!release.empty()) test::write_bytes(home / "release", release);
   return java.string();
 }

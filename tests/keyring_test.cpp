@@ -4,6 +4,7 @@
 
 #include "accounts/login_file.h"
 #include "base/text_codec.h"
+#include "environment.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -12,8 +13,8 @@ namespace {
 
 class KeyringTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("APPDATA", app_data.path().c_str(), 1); }
-  void TearDown() override { unsetenv("APPDATA"); }
+  void SetUp() override { test::set_environment("APPDATA", app_data.path().string()); }
+  void TearDown() override { test::unset_environment("APPDATA"); }
   test::TempRunDir app_data;
 };
 

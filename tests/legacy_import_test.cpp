@@ -48,6 +48,7 @@ TEST(ImportFolderName, NestsAtEitherSeparatorAndRefusesEscapes) {
 }
 
 TEST_F(LegacyImport, IsDueOnlyForARealJarWithoutMarker) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   EXPECT_FALSE(legacy_import_due());
   test::write_bytes(run_dir.path() / "elsewhere.jar", "game");
   fs::create_directories(bin_dir());
@@ -88,6 +89,7 @@ TEST_F(LegacyImport, RefusedNameCopiesNothing) {
 }
 
 TEST_F(LegacyImport, ANameThatIsAnInstalledVersionIsRefusedAndTheVersionKeptAsItWas) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   old_installation();
   test::write_bytes(version_jar("1.20.1"), "modern jar");
   test::write_bytes(version_manifest("1.20.1"), "{}");

@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "accounts/login_file.h"
 #include "base/text_codec.h"
+#include "environment.h"
 #include "net_test_support.h"
 #include "fixture_files.h"
 
@@ -126,7 +127,7 @@ TEST_F(LoginTest, EndlessAndTricklingAnswersAreCutOff) {
 
 TEST_F(LoginTest, LoginReadsTheBase64FileAndAsksTheServer) {
   test::TempRunDir app_data;
-  setenv("APPDATA", app_data.path().c_str(), 1);
+  test::set_environment("APPDATA", app_data.path().string());
   EXPECT_FALSE(login(addresses));  // no login file
 
   // The Windows build's form: Base64 of the GBK bytes, here broken by blanks and CR LF.
@@ -152,7 +153,7 @@ TEST_F(LoginTest, LoginReadsTheBase64FileAndAsksTheServer) {
   ASSERT_TRUE(details);
   EXPECT_EQ(details->email, "we|ird@example.com");
   EXPECT_EQ(details->password, "pass");
-  unsetenv("APPDATA");
+  test::unset_environment("APPDATA");
 }
 
 TEST_F(LoginTest, ASilentServerTimesOut) {

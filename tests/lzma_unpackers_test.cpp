@@ -2,7 +2,6 @@
 #include "archive/lzma_unpackers.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <set>
 #include <thread>
@@ -18,9 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 unsigned mode_of(const fs::path& file) {
-  struct stat st {};
-  ::stat(file.c_str(), &st);
-  return st.st_mode & 0777;
+  return static_cast<unsigned>(fs::status(file).permissions()) & 0777;
 }
 
 // Text that compresses well but not to nothing, `lines` lines long.

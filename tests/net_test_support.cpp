@@ -1,21 +1,12 @@
 #include "net_test_support.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace brisklet::test {
 
 int closed_port() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);  // bound once and released: nothing listens there now
-  return ntohs(address.sin_port);
+  dev::DevServer server(std::filesystem::temp_directory_path().string());  // asked for nothing
+  const int port = server.start();
+  server.stop();  // listened once and closed: nothing listens there now
+  return port;
 }
 
 }  // namespace brisklet::test

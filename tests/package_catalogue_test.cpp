@@ -190,6 +190,7 @@ TEST_F(CatalogueInstall, ALegacyPackageUnderTheNameOfAnInstalledVersionIsRefused
 // The player is told each entry that did not land, and a package of which
 // nothing lands is no success: a link below .minecraft is never followed.
 TEST_F(CatalogueInstall, EntriesThatDoNotLandAreToldAndAPackageThatLandsNothingFails) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   struct Case {
     const char* label;
     const char* version;
@@ -233,6 +234,7 @@ TEST_F(CatalogueInstall, EntriesThatDoNotLandAreToldAndAPackageThatLandsNothingF
 // A .minecraft linked to another disk is the player's own choice: it is
 // followed, for both kinds of package.
 TEST_F(CatalogueInstall, AMinecraftFolderLinkedElsewhereIsFollowed) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   test::TempRunDir other_disk;
   set_run_directory(run_dir.path());
   fs::create_directory_symlink(other_disk.path(), game_dir());
@@ -245,6 +247,7 @@ TEST_F(CatalogueInstall, AMinecraftFolderLinkedElsewhereIsFollowed) {
 // What an interrupted install left in the temp folder, or put there in its
 // place, does not become part of the next version.
 TEST_F(CatalogueInstall, ALegacyInstallStartsFromAnEmptyTempFolder) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   test::TempRunDir outside;
   test::write_bytes(outside.path() / "planted.jar", "planted");
   struct Case {

@@ -1,9 +1,6 @@
 // Choosing the run directory: portable beside the executable, or installed in
 // the player's data folder, on real folders with real permissions.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +9,8 @@
 #include <vector>
 
 #include "base/dir_layout.h"
+#include "environment.h"
+#include "processes.h"
 #include "test_support.h"
 
 namespace brisklet {
@@ -66,7 +65,7 @@ const std::vector<Case> cases = {
 
 std::vector<std::string> entries_below(const Path& root) {
   std::vector<std::string> entries;
-  for (const auto& e : fs::recursive_directory_iterator(root)) entries.push_back(fs::relative(e.path(), root));
+  for (const auto& e : fs::recursive_directory_iterator(root)) entries.push_back(fs::relative(e.path(), root).string());
   std::sort(entries.begin(), entries.end());
   return entries;
 }
@@ -78,9 +77,8 @@ struct Tree {
 };
 
 Tree make_tree(const Case& c) {
-  std::string pattern = (fs::temp_directory_path() / "brisklet-run-XXXXXX").string();
   Tree t;
-  t.root = ::mkdtemp(pattern.data());
+  t.root = test::fresh_folder("brisklet-run-");
   t.executable_folder = t.root / "exe";
   t.data_home = t.root / "home/.local/share";
   t.installed = t.root / "installed";
@@ -151,20 +149,15 @@ std::string check(const Case& c) {
 // Runs every case in a child process under another user and returns how
 // many failed (each printed).
 int failures_as_nobody() {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+  return test::as_ordinary_user([] {
     int failed = 0;
     for (const Case& c : cases)
       if (const std::string wrong = check(c); !wrong.empty()) {
         std::fprintf(stderr, "as nobody, %s:%s\n", c.name, wrong.c_str());
         ++failed;
       }
-    ::_exit(failed);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+    return failed;
+  });
 }
 
 }  // namespace
@@ -174,7 +167,7 @@ int failures_as_nobody() {
 // system's own access check decides.
 TEST(RunPlace, ChoosesAndRefusesByTheFolders) {
   for (const Case& c : cases) EXPECT_EQ(check(c), "") << c.name;
-  if (::geteuid() == 0) {
+  if (test::running_with_every_right()) {
     EXPECT_EQ(failures_as_nobody(), 0);
   }
 }
@@ -213,14 +206,16 @@ TEST(RunPlace, UserDataFolderFollowsTheEnvironment) {
       {"relative/data", "/home/p", "/home/p/.local/share"},  // a relative one is ignored
       {nullptr, nullptr, ""},
   };
-  auto set = [](const char* name, const char* value) { value ? ::setenv(name, value, 1) : ::unsetenv(name); };
+  auto set = [](const char* name, const char* value) {
+    value ? test::set_environment(name, value) : test::unset_environment(name);
+  };
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   for (const EnvCase& c : env_cases) {
     set("XDG_DATA_HOME", c.xdg_data_home);
     set("HOME", c.home);
     EXPECT_EQ(user_data_directory(), c.expected) << (c.xdg_data_home ? c.xdg_data_home : "(unset)");
   }
-  ::unsetenv("XDG_DATA_HOME");
+  test::unset_environment("XDG_DATA_HOME");
   set("HOME", home.empty() ? nullptr : home.c_str());
 }
 

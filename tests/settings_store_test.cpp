@@ -1,9 +1,6 @@
 #include "base/settings_store.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -11,6 +8,8 @@
 
 #include "base/dir_layout.h"
 #include "base/text_codec.h"
+#include "environment.h"
+#include "processes.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -30,24 +29,13 @@ class SettingsStore : public ::testing::Test {
 // under another user when the tests run as root, who may read anything.
 // True when it reports a write.
 bool as_unprivileged(const std::function<bool()>& write) {
-  if (::geteuid() != 0) return write();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    ::_exit(write() ? 1 : 0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+  if (!test::running_with_every_right()) return write();
+  return test::as_ordinary_user([&] { return write() ? 1 : 0; }) == 1;
 }
 
-// Starts a settings writer process; its id.
-pid_t start_writer(const Path& run_dir, const std::string& prefix, int count) {
-  const std::string folder = run_dir.string(), number = std::to_string(count);
-  char* argv[] = {const_cast<char*>(SETTINGS_WRITER), const_cast<char*>(folder.c_str()),
-                  const_cast<char*>(prefix.c_str()), const_cast<char*>(number.c_str()), nullptr};
-  pid_t pid = -1;
-  return ::posix_spawn(&pid, SETTINGS_WRITER, nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+// Starts a settings writer process.
+test::StartedProgram start_writer(const Path& run_dir, const std::string& prefix, int count) {
+  return test::start_program({SETTINGS_WRITER, run_dir.string(), prefix, std::to_string(count)});
 }
 
 }  // namespace
@@ -148,14 +136,9 @@ TEST_F(SettingsStore, ConcurrentWritersOfDifferentKeysAllSurvive) {
 TEST_F(SettingsStore, WritersInSeveralProcessesLoseNoKey) {
   const std::vector<std::string> prefixes = {"a", "b", "c", "d"};
   const int keys_each = 50;
-  std::vector<pid_t> writers;
+  std::vector<test::StartedProgram> writers;
   for (const std::string& prefix : prefixes) writers.push_back(start_writer(run_dir.path(), prefix, keys_each));
-  for (pid_t pid : writers) {
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  for (test::StartedProgram writer : writers) EXPECT_EQ(test::wait_for(writer), 0);
   std::vector<std::string> lost;
   for (const std::string& prefix : prefixes)
     for (int i = 0; i < keys_each; ++i)
@@ -183,6 +166,7 @@ TEST_F(SettingsStore, LoneCarriageReturnsEndLinesForReaderAndWriter) {
 }
 
 TEST_F(SettingsStore, ALinkAtTheFileIsWrittenThrough) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   test::TempRunDir elsewhere;
   set_run_directory(run_dir.path());
   write_bytes(elsewhere.path() / "shared.cfg", utf8_to_gb18030("[BriskletNEW]\r\n游戏名字=老玩家\r\n"));
@@ -233,12 +217,12 @@ TEST(DirLayout, EveryPathLiesBelowTheRunDirectoryAndIsAbsolute) {
 }
 
 TEST(DirLayout, LoginFileFollowsTheApplicationDataFolderAtEachCall) {
-  setenv("APPDATA", "/tmp/appdata-one", 1);
+  test::set_environment("APPDATA", "/tmp/appdata-one");
   EXPECT_EQ(login_file(), "/tmp/appdata-one/brisklet/login");
-  unsetenv("APPDATA");
-  setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+  test::unset_environment("APPDATA");
+  test::set_environment("XDG_DATA_HOME", "/tmp/xdg-data");
   EXPECT_EQ(login_file(), "/tmp/xdg-data/brisklet/login");
-  unsetenv("XDG_DATA_HOME");
-  setenv("HOME", "/home/player", 1);
+  test::unset_environment("XDG_DATA_HOME");
+  test::set_environment("HOME", "/home/player");
   EXPECT_EQ(login_file(), "/home/player/.local/share/brisklet/login");
 }

@@ -145,6 +145,7 @@ TEST_F(StartRefreshTest, NeitherServerAnsweringOpensNoWindow) {
 // left behind, so the next start fetches it again. A .minecraft linked to
 // another disk is followed.
 TEST_F(StartRefreshTest, EntriesThatDoNotLandAreTold) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   struct Case {
     const char* label;
     std::function<void(const Path& other_disk)> prepare;

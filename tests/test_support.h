@@ -10,16 +10,20 @@
 
 namespace brisklet::test {
 
+// A folder of a random name in the temporary folder, that nobody else made.
+inline std::filesystem::path fresh_folder(const std::string& prefix) {
+  std::random_device seed;
+  std::mt19937_64 generator((uint64_t(seed()) << 32) ^ seed());
+  const auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    const auto folder = base / (prefix + std::to_string(generator() % 1000000000000ull));
+    if (std::filesystem::create_directory(folder)) return folder;
+  }
+}
+
 class TempRunDir {
  public:
-  TempRunDir() {
-    // A name no other test process has taken: the folder is made only where nothing was.
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    do path_ = std::filesystem::temp_directory_path() / ("brisklet-test-" + std::to_string(random()));
-    while (!std::filesystem::create_directory(path_));
-    set_run_directory(path_);
-  }
+  TempRunDir() : path_(fresh_folder("brisklet-test-")) { set_run_directory(path_); }
   ~TempRunDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
@@ -36,12 +40,8 @@ inline void make_start_folders() {
   for (const Path& folder : {natives_dir(), skin_dir(), assets_dir()}) std::filesystem::create_directories(folder);
 }
 
-// The JVM the launch tests start: this machine's Java 17 where it is installed.
-inline std::string real_java() {
-  for (const char* candidate : {"/usr/lib/jvm/java-17-openjdk-amd64/bin/java", "/usr/bin/java"})
-    if (std::filesystem::exists(candidate)) return candidate;
-  return "java";
-}
+// The Java the launch tests start (the build chooses it).
+inline std::string real_java() { return TEST_JAVA; }
 
 // What a launch needs besides its version: the start folders, that Java,
 // a small heap and a player's name.
@@ -77,6 +77,19 @@ inline bool rewrite_keeping_times(const std::filesystem::path& file, const std::
   std::filesystem::last_write_time(file, modified, ec);
   return !ec;
 }
+
+// Whether this system makes symbolic links in its temporary folder (Wine
+// makes none): the tests about links skip where it does not.
+inline bool symbolic_links_work() {
+  const auto link = std::filesystem::temp_directory_path() / ("brisklet-link-probe-" + std::to_string(std::random_device()()));
+  std::error_code ec;
+  std::filesystem::create_symlink("target", link, ec);
+  const bool made = !ec && std::filesystem::is_symlink(std::filesystem::symlink_status(link));
+  std::filesystem::remove(link, ec);
+  return made;
+}
+#define SKIP_WITHOUT_SYMBOLIC_LINKS() \
+  if (!::brisklet::test::symbolic_links_work()) GTEST_SKIP() << "this system makes no symbolic links here"
 
 inline std::string random_bytes(size_t n, unsigned seed = 1) {
   std::mt19937 generator(seed);

@@ -117,6 +117,7 @@ TEST_F(TransferTest, EndlessOversizedAndTricklingBodiesAreStopped) {
 }
 
 TEST_F(TransferTest, LongNamesFitAndPlantedLinksGetNothing) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   std::string name;
   for (int i = 0; i < 81; ++i) name += "字";
   name += ".jar";  // 247 bytes

@@ -68,7 +68,7 @@ using ZipMembers = std::vector<std::pair<std::string, std::string>>;  // name, b
 inline std::string zip_bytes(const ZipMembers& members) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("brisklet-zip-" + std::to_string(::getpid()) + ".zip");
-  zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+  zipFile zip = zipOpen64(file.string().c_str(), APPEND_STATUS_CREATE);
   for (const auto& [name, bytes] : members) {
     zip_fileinfo info{};
     zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
@@ -81,7 +81,7 @@ inline std::string zip_bytes(const ZipMembers& members) {
   return bytes;
 }
 
-// The machine as `uname -m` names it.
+// The machine as the system names it ("x86_64", …).
 inline std::string machine_name() { return system_name().machine; }
 
 inline std::string sha256_of(const std::string& bytes) {

@@ -1,40 +1,19 @@
 #include "launch/verified_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
 
 #include "launch/digest_stamps.h"
+#include "open_watch.h"
 #include "sha1_hex.h"
 #include "test_support.h"
 
 using namespace brisklet;
 
 namespace {
-
-// Notes whether the file is opened while it lives, which shows whether a
-// check read its bytes.
-class OpenWatch {
- public:
-  explicit OpenWatch(const std::filesystem::path& file) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    ::inotify_add_watch(fd_, file.c_str(), IN_OPEN);
-  }
-  ~OpenWatch() { ::close(fd_); }
-  OpenWatch(const OpenWatch&) = delete;
-  OpenWatch& operator=(const OpenWatch&) = delete;
-  // The kernel queues the event as the file opens: nothing to wait for.
-  bool opened() const {
-    char events[4096];
-    return ::read(fd_, events, sizeof events) > 0;
-  }
-
- private:
-  int fd_;
-};
 
 class VerifiedFilesTest : public ::testing::Test {
  protected:
@@ -93,6 +72,7 @@ TEST_F(VerifiedFilesTest, InPlaceMeansPresentOfItsSizeAndMatchingItsDigest) {
 }
 
 TEST_F(VerifiedFilesTest, AnUnchangedFileIsNotReadAgain) {
+  if (!test::OpenWatch::works()) GTEST_SKIP() << "this system does not tell when a file is opened";
   test::write_bytes(jar, right);
   const std::string digest = test::sha1_hex(right);
   ASSERT_TRUE(in_place(jar, digest));
@@ -100,13 +80,13 @@ TEST_F(VerifiedFilesTest, AnUnchangedFileIsNotReadAgain) {
   ASSERT_TRUE(stamp_file);
 
   {
-    const OpenWatch watch(jar);
+    const test::OpenWatch watch(jar);
     EXPECT_TRUE(in_place(jar, digest));  // vouched for by its stamp
     EXPECT_FALSE(watch.opened());        // so not read
   }
   EXPECT_EQ(identity_of(stamps), stamp_file);  // and nothing new to remember
   {
-    const OpenWatch watch(jar);
+    const test::OpenWatch watch(jar);
     std::filesystem::last_write_time(jar, std::filesystem::last_write_time(jar) + std::chrono::seconds(1));
     EXPECT_TRUE(in_place(jar, digest));
     EXPECT_TRUE(watch.opened());  // a new modification time: read again
@@ -127,9 +107,10 @@ TEST_F(VerifiedFilesTest, AnUnchangedFileIsNotReadAgain) {
 }
 
 TEST_F(VerifiedFilesTest, AStampVouchesOnlyForTheDigestItRecords) {
+  if (!test::OpenWatch::works()) GTEST_SKIP() << "this system does not tell when a file is opened";
   test::write_bytes(jar, right);
   ASSERT_TRUE(in_place(jar, test::sha1_hex(right)));
-  const OpenWatch watch(jar);
+  const test::OpenWatch watch(jar);
   ASSERT_TRUE(in_place(jar, test::sha1_hex(right)));
   ASSERT_FALSE(watch.opened());  // the stamp is in force
 
@@ -154,10 +135,11 @@ TEST_F(VerifiedFilesTest, StampsOfFilesCheckedElsewhereAreKept) {
 }
 
 TEST_F(VerifiedFilesTest, ADamagedStampFileMeansReadingAgain) {
+  if (!test::OpenWatch::works()) GTEST_SKIP() << "this system does not tell when a file is opened";
   test::write_bytes(jar, right);
   ASSERT_TRUE(in_place(jar, test::sha1_hex(right)));
   {
-    const OpenWatch watch(jar);
+    const test::OpenWatch watch(jar);
     ASSERT_TRUE(in_place(jar, test::sha1_hex(right)));
     ASSERT_FALSE(watch.opened());  // the stamp is in force
 

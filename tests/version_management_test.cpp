@@ -24,6 +24,7 @@ class VersionManagementTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(VersionManagementTest, DeleteRemovesOnlyTheVersionsOwnFolder) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   install("1.7.2");
   install("1.8");
   // Files that the version's links point at belong to somebody else.
@@ -37,6 +38,7 @@ TEST_F(VersionManagementTest, DeleteRemovesOnlyTheVersionsOwnFolder) {
 }
 
 TEST_F(VersionManagementTest, AVersionThatIsALinkLosesTheLinkOnly) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   install("real");
   fs::create_directories(run_dir.path() / "outside");
   fs::rename(version_dir("real"), run_dir.path() / "outside" / "real");

@@ -1,12 +1,11 @@
 #include "dev_server.h"
 
-#include <fcntl.h>
 #include <httplib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "base/ascii_case.h"
 
@@ -216,14 +215,17 @@ void DevServer::serve_file(const httplib::Request& request, httplib::Response& r
     response.set_content("not found", "text/plain");
     return;
   }
-  auto fd = std::make_shared<int>(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  // One answer reads its file in order, one piece at a time.
+  auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
   send_body(
       request, response, fs::file_size(file, ec),
-      [fd](size_t offset, char* buffer, size_t n) {
-        ssize_t got = ::pread(*fd, buffer, n, off_t(offset));
-        return got > 0 ? size_t(got) : 0;
+      [in](size_t offset, char* buffer, size_t n) {
+        in->clear();
+        in->seekg(std::streamoff(offset));
+        in->read(buffer, std::streamsize(n));
+        return size_t(in->gcount());
       },
-      content_type(file), [fd] { ::close(*fd); });
+      content_type(file), [in] { in->close(); });
 }
 
 }  // namespace brisklet::dev

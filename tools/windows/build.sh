@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Windows build, cross-built here with mingw-w64: installs what it needs,
+# builds the libraries from Debian's sources (once, into a cache outside the
+# checkout: tools/windows/libraries.sh) and writes build-windows/ with the
+# core library and its tests, every DLL they need beside them in bin/.
+# Usage: tools/windows/build.sh [extra cmake arguments...]
+# BRISKLET_JOBS: parallel jobs (default: every core)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+export BRISKLET_JOBS=${BRISKLET_JOBS:-$(nproc)}
+
+packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  libz-mingw-w64-dev nlohmann-json3-dev
+  cmake ninja-build pkg-config make perl dpkg-dev openjdk-17-jdk-headless
+  wine wine64 fonts-wqy-microhei locales
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+export DEBIAN_FRONTEND=noninteractive
+if [ ${#missing[@]} -gt 0 ]; then
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# apt-get source needs the source side of the configured archive.
+if [ -z "$(apt-cache showsrc zlib 2>/dev/null)" ]; then
+  bash tools/windows/source_archive.sh | $sudo tee /etc/apt/sources.list.d/brisklet-sources.sources >/dev/null
+  $sudo apt-get update
+fi
+
+# One installed folder a line; a failed library build stops here.
+installed=$(bash tools/windows/libraries.sh)
+mapfile -t prefixes <<<"$installed"
+
+# nlohmann-json, header-only, as Debian installs it, in a folder of its own:
+# the cross build must not search the build machine's /usr/include.
+headers=build-windows/headers
+rm -rf "$headers"
+mkdir -p "$headers/include" "$headers/share/cmake"
+cp -r /usr/include/nlohmann "$headers/include/"
+cp -r /usr/share/cmake/nlohmann_json "$headers/share/cmake/"
+
+# Configured afresh each time: a library built again lies in another folder,
+# and CMake would keep finding the old one.
+rm -f build-windows/CMakeCache.txt
+prefix_path=$(IFS=';'; echo "${prefixes[*]};$PWD/$headers")
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" \
+  -DCMAKE_PREFIX_PATH="$prefix_path" "$@"
+cmake --build build-windows -j"$BRISKLET_JOBS"

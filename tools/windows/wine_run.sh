@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs a program of the Windows build under Wine, in a Wine prefix of the
+# build's own that the first run sets up: Chinese locale, and a CJK font in
+# place of the fonts system dialogs ask for, so they draw Chinese.
+# Usage: tools/windows/wine_run.sh WINE_FOLDER PROGRAM [ARGUMENTS...]
+# (CTest's emulator: the build passes its own WINE_FOLDER.)
+set -euo pipefail
+folder=$1
+shift
+export WINEPREFIX=$folder/prefix WINEARCH=win64 WINEDEBUG=-all
+# No browser engine or .NET runtime: the tests need neither, and Wine would
+# otherwise offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+locale=(env LOCPATH="$folder/locale" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8)
+wine=wine
+[ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+
+set_up() {
+  # The machine need not have the Chinese locale: the prefix has its own.
+  mkdir -p "$folder/locale"
+  localedef -i zh_CN -f UTF-8 "$folder/locale/zh_CN.UTF-8" 2>/dev/null || [ -d "$folder/locale/zh_CN.UTF-8" ]
+  "${locale[@]}" "$wine" wineboot --init >/dev/null 2>&1
+  local fonts=$folder/fonts.reg font="WenQuanYi Micro Hei"
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"MS Shell Dlg"="%s"\r\n"MS Shell Dlg 2"="%s"\r\n"Tahoma"="%s"\r\n' \
+    "$font" "$font" "$font" >"$fonts"
+  "${locale[@]}" "$wine" regedit /S "$(winepath_of "$fonts")" >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.ready"
+}
+
+# Wine sees the machine's / as drive Z:.
+winepath_of() {
+  echo "Z:${1//\//\\}"
+}
+
+if [ ! -f "$WINEPREFIX/.ready" ]; then
+  mkdir -p "$folder"
+  (
+    flock 9
+    [ -f "$WINEPREFIX/.ready" ] || set_up
+  ) 9>"$folder/.setting-up"
+fi
+exec "${locale[@]}" "$wine" "$@"
