@@ -30,7 +30,8 @@ struct Entry {
 // Writes a ZIP archive with minizip's writer.
 inline void make_zip(const Path& file, const std::vector<Entry>& entries) {
   std::filesystem::create_directories(file.parent_path());
-  zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+  // minizip's writer opens a narrow name in the system's code page.
+  zipFile zip = zipOpen64(file.string().c_str(), APPEND_STATUS_CREATE);
   ASSERT_NE(zip, nullptr);
   for (const Entry& e : entries) {
     zip_fileinfo info{};
