@@ -17,6 +17,7 @@
 #include "downloads/transfer.h"
 #include "fixture_files.h"
 #include "launch/launch.h"
+#include "listed_versions.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
 #include "updates/loader_install.h"
@@ -30,13 +31,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-using Listed = std::vector<std::pair<std::string, bool>>;
-
-Listed listed(const std::optional<std::vector<ListedVersion>>& versions) {
-  Listed out;
-  for (const ListedVersion& v : versions.value_or(std::vector<ListedVersion>{})) out.emplace_back(v.version, v.stable);
-  return out;
-}
+using test::Listed;
+using test::listed;
 
 std::vector<std::string> metadata_versions(const std::string& fixture) {
   return parse_maven_versions(test::fixture_bytes("loaders/" + fixture)).value_or(std::vector<std::string>{});
@@ -170,7 +166,6 @@ class InstallerTest : public ::testing::Test {
     const std::string game_jar = test::read_bytes(TEST_GAME_JAR);
     Installer i;
     i.profile = {
-        {"spec", 1},
         {"profile", "forge"},
         {"version", "1.20.1-forge-" + loader},
         {"minecraft", "1.20.1"},

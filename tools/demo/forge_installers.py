@@ -55,7 +55,7 @@ def installer(room, artifact_path, group, name, version, version_id):
     """One installer below the repository ROOM; the manifest names the library the processor makes."""
     made = f"{group.replace('.', '/')}/{name}/{version}/{name}-{version}-client.jar"
     profile = {
-        "spec": 1, "profile": name, "version": version_id, "minecraft": "1.20.1", "json": "/version.json",
+        "profile": name, "version": version_id, "minecraft": "1.20.1", "json": "/version.json",
         "data": {"GAME": {"client": "/data/client.jar", "server": "/data/server.jar"},
                  "PATCHED": {"client": f"[{group}:{name}:{version}:client]"},
                  "PATCHED_SHA": {"client": f"'{sha1(game)}'"}},
