@@ -14,6 +14,7 @@
 #include "fixture_files.h"
 #include "game_start.h"
 #include "launch/launch.h"
+#include "listed_versions.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
 #include "updates/loader_versions.h"
@@ -22,17 +23,8 @@ using namespace brisklet;
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-namespace {
-
-using Listed = std::vector<std::pair<std::string, bool>>;
-
-Listed listed(const std::optional<std::vector<ListedVersion>>& versions) {
-  Listed out;
-  for (const ListedVersion& v : versions.value_or(std::vector<ListedVersion>{})) out.emplace_back(v.version, v.stable);
-  return out;
-}
-
-}  // namespace
+using test::Listed;
+using test::listed;
 
 TEST(LoaderVersions, ListsKeepTheServersOrderAndMarkTheStableOnes) {
   EXPECT_EQ(listed(parse_game_versions(test::fixture_bytes("loaders/fabric-game-versions.json"))),
