@@ -17,11 +17,20 @@ wait_for() {
 }
 window_named() { xdotool search --onlyvisible --name "^$1\$" | head -1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
+# Windows open growing from their centre: a click lands where the player
+# would aim only once the window has its full size and place.
+settled() {  # settled WINDOW_ID: the geometry is the same 0.4 s apart
+  local before
+  before=$(xdotool getwindowgeometry "$1") || return 1
+  sleep 0.4
+  [ "$before" = "$(xdotool getwindowgeometry "$1")" ]
+}
 click() {  # click WINDOW_TITLE X Y: a click inside the window at its own coordinates
   local id
   id=$(window_named "$1")
   [ -n "$id" ] || fail "no window \"$1\" to click"
   xdotool windowactivate --sync "$id" 2>/dev/null || true
+  wait_for settled "$id" || fail "the window \"$1\" did not settle"
   xdotool mousemove --window "$id" "$2" "$3" click 1
 }
 press_in() {  # press_in WINDOW_TITLE KEY
