@@ -1,7 +1,8 @@
 // The rooms of the source stand on floors, and every include points down:
 // a room includes its own files and those of the floors below it, never one
-// above. Windows alone reach the toolkit, and only the platform's own folders
-// reach the operating system. Each offending file is named.
+// above. Windows alone reach the toolkit, only the implementations of the
+// platform and the toolkit reach the operating system, and only the Qt one
+// reaches Qt. Each offending file is named.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,11 +61,20 @@ bool is_system_header(const std::string& header) {
   return false;
 }
 
-// Whether the file may include a header of the operating system: only the
-// implementations below platform/, never its headers, which every system shares.
-bool may_reach_the_system(const std::string& relative_path) {
-  return room_of(relative_path) == "platform" && fs::path(relative_path).parent_path() != "platform";
+// Whether the file lies in one implementation's folder of the platform or
+// the toolkit (platform/linux/, toolkit/qt/), not beside the shared headers.
+bool in_an_implementation(const std::string& relative_path) {
+  const std::string room = room_of(relative_path);
+  return (room == "platform" || room == "toolkit") && fs::path(relative_path).parent_path() != room;
 }
+
+// Whether the file may include a header of the operating system: only the
+// implementations of the platform and the toolkit, never their headers,
+// which every system shares.
+bool may_reach_the_system(const std::string& relative_path) { return in_an_implementation(relative_path); }
+
+// Whether the file may include Qt: only the toolkit's Qt implementation.
+bool may_include_qt(const std::string& relative_path) { return relative_path.starts_with("toolkit/qt/"); }
 
 // The includes of a source file written between `open` and `close`, in order.
 std::vector<std::string> includes(const fs::path& file, char open = '"', char close = '"') {
@@ -118,7 +128,7 @@ TEST(IncludeFloors, TheRuleAllowsDownwardIncludesOnly) {
 TEST(IncludeFloors, OnlyWindowsMayIncludeTheToolkit) {
   EXPECT_TRUE(may_include_toolkit("manage/settings_window.h"));
   EXPECT_TRUE(may_include_toolkit("shell/first_run_window.cpp"));
-  EXPECT_TRUE(may_include_toolkit("toolkit/frame_window.cpp"));
+  EXPECT_TRUE(may_include_toolkit("toolkit/qt/frame_window.cpp"));
   EXPECT_FALSE(may_include_toolkit("launch/launch.h"));
   EXPECT_FALSE(may_include_toolkit("updates/window_size.cpp"));
 }
@@ -131,6 +141,8 @@ TEST(IncludeFloors, OnlyThePlatformsOwnFoldersReachTheSystem) {
   EXPECT_TRUE(may_reach_the_system("platform/linux/file_io.cpp"));
   EXPECT_FALSE(may_reach_the_system("platform/file_io.h"));
   EXPECT_FALSE(may_reach_the_system("archive/entry_writer.cpp"));
+  EXPECT_TRUE(may_reach_the_system("toolkit/win32/controls.cpp"));
+  EXPECT_FALSE(may_reach_the_system("toolkit/toolkit.h"));
   for (const std::string& file : source_files())
     for (const std::string& header : includes(fs::path(SOURCE_DIR) / file, '<', '>'))
       EXPECT_TRUE(!is_system_header(header) || may_reach_the_system(file)) << file << " includes <" << header << ">";
@@ -142,6 +154,15 @@ TEST(IncludeFloors, EveryIncludeOfTheSourcePointsDown) {
   for (const std::string& file : files)
     for (const std::string& included : includes(fs::path(SOURCE_DIR) / file))
       EXPECT_TRUE(may_include(room_of(file), included)) << file << " includes " << included;
+}
+
+TEST(IncludeFloors, OnlyTheQtToolkitIncludesQt) {
+  EXPECT_TRUE(may_include_qt("toolkit/qt/controls.cpp"));
+  EXPECT_FALSE(may_include_qt("toolkit/test_driver.h"));
+  EXPECT_FALSE(may_include_qt("shell/main_window.cpp"));
+  for (const std::string& file : source_files())
+    for (const std::string& header : includes(fs::path(SOURCE_DIR) / file, '<', '>'))
+      EXPECT_TRUE(!header.starts_with('Q') || may_include_qt(file)) << file << " includes <" << header << ">";
 }
 
 TEST(IncludeFloors, OnlyWindowFilesIncludeTheToolkit) {

@@ -9,8 +9,8 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "toolkit/picture.h"
-#include "toolkit/posted_writes.h"
+#include "toolkit/qt/picture.h"
+#include "toolkit/qt/posted_writes.h"
 #include "toolkit/toolkit.h"
 
 namespace tk {

@@ -1,4 +1,4 @@
-#include "toolkit/control_widgets.h"
+#include "toolkit/qt/control_widgets.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "toolkit/frame_window.h"
+#include "toolkit/qt/frame_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "toolkit/driver_hooks.h"
-#include "toolkit/handler_guard.h"
-#include "toolkit/posted_writes.h"
-#include "toolkit/registry.h"
+#include "toolkit/qt/driver_hooks.h"
+#include "toolkit/qt/handler_guard.h"
+#include "toolkit/qt/posted_writes.h"
+#include "toolkit/qt/registry.h"
 
 namespace tk {
 

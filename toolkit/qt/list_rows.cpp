@@ -1,4 +1,4 @@
-#include "toolkit/list_rows.h"
+#include "toolkit/qt/list_rows.h"
 
 namespace tk {
 

@@ -4,9 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "toolkit/driver_hooks.h"
-#include "toolkit/frame_window.h"
-#include "toolkit/registry.h"
+#include "toolkit/qt/driver_hooks.h"
+#include "toolkit/qt/frame_window.h"
+#include "toolkit/qt/registry.h"
 
 namespace tk {
 

@@ -1,4 +1,4 @@
-#include "toolkit/picture.h"
+#include "toolkit/qt/picture.h"
 
 #include <QBuffer>
 #include <QImageReader>

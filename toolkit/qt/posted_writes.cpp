@@ -1,4 +1,4 @@
-#include "toolkit/posted_writes.h"
+#include "toolkit/qt/posted_writes.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "toolkit/registry.h"
+#include "toolkit/qt/registry.h"
 
 #include <map>
 
-#include "toolkit/frame_window.h"
+#include "toolkit/qt/frame_window.h"
 
 namespace tk {
 namespace {

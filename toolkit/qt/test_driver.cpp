@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <deque>
 
-#include "toolkit/driver_hooks.h"
-#include "toolkit/frame_window.h"
-#include "toolkit/registry.h"
+#include "toolkit/qt/driver_hooks.h"
+#include "toolkit/qt/frame_window.h"
+#include "toolkit/qt/registry.h"
 
 namespace tk::driver {
 namespace {

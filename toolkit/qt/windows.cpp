@@ -2,9 +2,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "toolkit/frame_window.h"
-#include "toolkit/picture.h"
-#include "toolkit/registry.h"
+#include "toolkit/qt/frame_window.h"
+#include "toolkit/qt/picture.h"
+#include "toolkit/qt/registry.h"
 
 namespace tk {
 
