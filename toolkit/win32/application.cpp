@@ -14,7 +14,6 @@
 #include "toolkit/posted_writes.h"
 #include "toolkit/win32/event_loop.h"
 #include "toolkit/win32/frame_window.h"
-#include "toolkit/win32/registry.h"
 #include "toolkit/win32/wide.h"
 
 namespace tk {
@@ -50,7 +49,7 @@ bool frame_key(const MSG& msg) {
 
 }  // namespace
 
-const wchar_t* window_class(const wchar_t* name, WNDPROC procedure, HCURSOR cursor) {
+const wchar_t* window_class(const wchar_t* name, WNDPROC procedure) {
   static std::map<std::wstring, bool> registered;
   if (!registered[name]) {
     WNDCLASSEXW wc{};
@@ -58,7 +57,7 @@ const wchar_t* window_class(const wchar_t* name, WNDPROC procedure, HCURSOR curs
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"APPICON");
     wc.lpszClassName = name;
     RegisterClassExW(&wc);

@@ -1,6 +1,5 @@
 #pragma once
-// The UI thread's event loop and the hand-over to it. UI thread only, but
-// for post_to_ui.
+// The UI thread's event loop and the toolkit's window classes. UI thread only.
 #include <windows.h>
 
 #include <functional>
@@ -11,6 +10,6 @@ namespace tk {
 // no limit); with 0 it handles what is pending and returns.
 void run_events(const std::function<bool()>& done, int milliseconds);
 // A window class of the toolkit's, registered the first time it is asked for.
-const wchar_t* window_class(const wchar_t* name, WNDPROC procedure, HCURSOR cursor = nullptr);
+const wchar_t* window_class(const wchar_t* name, WNDPROC procedure);
 
 }  // namespace tk

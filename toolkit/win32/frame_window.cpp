@@ -18,6 +18,7 @@ namespace tk {
 namespace {
 
 constexpr int animation_ms = 200;
+constexpr int max_step_ms = 40;
 constexpr int title_button_w = 32;
 constexpr int title_button_h = 24;
 constexpr UINT_PTR animation_timer = 1;
@@ -230,12 +231,12 @@ void FrameWindow::draw_title(Gdiplus::Graphics& g) const {
   if (title_items_ & title_caption) {
     Gdiplus::FontFamily family(installed_face("宋体").c_str());
     Gdiplus::Font font(&family, 13, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255, 255));
+    Gdiplus::SolidBrush ink(title_glyph_);  // seen on light and dark pictures alike
     Gdiplus::StringFormat format;
     format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
     const std::wstring caption = wide(title);
     g.DrawString(caption.c_str(), int(caption.size()), &font,
-                 Gdiplus::RectF(10, 2, Gdiplus::REAL(width_ - 120), title_button_h), &format, &white);
+                 Gdiplus::RectF(10, 2, Gdiplus::REAL(width_ - 120), title_button_h), &format, &ink);
   }
   const std::pair<TitleButton, int> items[] = {
       {TitleButton::close, title_close}, {TitleButton::maximise, title_maximise}, {TitleButton::minimise, title_minimise}};
@@ -393,7 +394,8 @@ void FrameWindow::animate(int animation, bool opening) {
   animation_from_ = animating_ ? animation_value_ : (opening ? 0.0 : 1.0);
   animation_ = animation;
   opening_ = opening;
-  animation_start_ = steady_ms();
+  animation_played_ = 0;
+  animation_tick_ = steady_ms();
   animating_ = true;
   apply_animation(animation_from_);
   SetTimer(hwnd, animation_timer, 10, nullptr);
@@ -411,7 +413,11 @@ void FrameWindow::apply_animation(double t) {
 }
 
 void FrameWindow::step_animation() {
-  const double progress = std::min(1.0, double(steady_ms() - animation_start_) / animation_ms);
+  // A busy event loop slows the animation down rather than skipping it.
+  const long long now = steady_ms();
+  animation_played_ += std::min<long long>(now - animation_tick_, max_step_ms);
+  animation_tick_ = now;
+  const double progress = std::min(1.0, double(animation_played_) / animation_ms);
   const double to = opening_ ? 1.0 : 0.0;
   apply_animation(animation_from_ + (to - animation_from_) * progress);
   if (progress < 1.0) return;

@@ -83,11 +83,13 @@ class FrameWindow {
   bool closing_ = false;
   bool open_ = false;
   std::vector<std::function<void()>> on_open_;
-  // The animation under way: its number, direction, start and the value it started from.
+  // The animation under way: its number, direction, time played, last step
+  // and the value it started from.
   bool animating_ = false;
   int animation_ = 0;
   bool opening_ = true;
-  long long animation_start_ = 0;
+  long long animation_played_ = 0;
+  long long animation_tick_ = 0;
   double animation_from_ = 0;
   double animation_value_ = 0;
   long long last_paint_ = -1;

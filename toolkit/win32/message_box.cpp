@@ -8,6 +8,7 @@
 
 #include "toolkit/button_sets.h"
 #include "toolkit/driver_hooks.h"
+#include "toolkit/win32/fonts.h"
 #include "toolkit/win32/frame_window.h"
 #include "toolkit/win32/registry.h"
 #include "toolkit/win32/wide.h"
@@ -32,6 +33,22 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// The width of the widest line in the labels' font.
+int widest(const std::vector<std::string>& lines) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font_of({}));
+  int most = 0;
+  for (const std::string& line : lines) {
+    const std::wstring w = wide(line);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, w.c_str(), int(w.size()), &size);
+    most = std::max(most, int(size.cx));
+  }
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return most;
+}
+
 UINT beep_of(Icon icon) {
   switch (icon) {
     case Icon::error:
@@ -50,7 +67,7 @@ Answer show_box(const MessageBoxSpec& request) {
   const std::vector<std::string> texts = box_button_texts(request);
   const std::vector<std::string> lines = lines_of(request.text);
   const int text_left = request.icon == Icon::none ? 20 : 66;
-  const int width = std::max(360, int(answers.size()) * (button_w + button_gap) + 40);
+  const int width = std::clamp(text_left + widest(lines) + 24, std::max(360, int(answers.size()) * (button_w + button_gap) + 40), 720);
   const int height = 40 + int(lines.size()) * line_height + 20 + button_h + 16;
 
   const WindowId box = create_window(request.owner, request.title, width, height);

@@ -17,7 +17,7 @@ namespace {
 
 Gdiplus::Color text_colour(const ControlEntry& e, bool enabled) {
   if (!enabled) return Gdiplus::Color(255, 128, 128, 128);
-  const Argb c = e.style.color ? e.style.color : (e.kind == ControlKind::link ? rgb(20, 90, 200) : rgb(0, 0, 0));
+  const Argb c = e.style.color ? e.style.color : rgb(0, 0, 0);
   return Gdiplus::Color(255, BYTE(c >> 16), BYTE(c >> 8), BYTE(c));
 }
 

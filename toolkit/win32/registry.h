@@ -38,7 +38,6 @@ struct ControlEntry {
   ControlId group = 0;                             // radio buttons: their group box
   std::vector<std::vector<std::string>> rows;      // list views
   int columns = 0;                                 // list views
-  std::wstring shown_cell;                         // list views: the cell last handed out
   std::string address;                             // web views
 };
 
