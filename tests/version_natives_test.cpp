@@ -24,7 +24,7 @@ class VersionNativesTest : public ::testing::Test {
   std::vector<std::string> extracted() {
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(version_natives_dir("v")))
-      files.push_back(e.path().lexically_relative(version_natives_dir("v")).string());
+      files.push_back(test::relative_text(e.path(), version_natives_dir("v")));
     std::sort(files.begin(), files.end());
     return files;
   }
