@@ -9,5 +9,13 @@ const char* vendor_os_name();
 // Windows keeps access lists instead; the modes std::filesystem reports
 // there are made up from the read-only attribute.
 bool keeps_mode_bits();
+// Whether the tests' Java runs Java programs. On Windows it is a recording
+// stand-in (no Windows JVM runs here), which only writes down how it was started.
+bool java_runs_programs();
 
 }  // namespace brisklet::test
+
+// For the tests whose Java must run what they start: an installer's steps.
+#define SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS()       \
+  if (!::brisklet::test::java_runs_programs()) \
+  GTEST_SKIP() << "the tests' Java here only records how it was started"
