@@ -11,7 +11,11 @@
 
 namespace brisklet {
 
-inline Path path_from_utf8(std::string_view text) { return Path(std::u8string(text.begin(), text.end())); }
+// "/" in the text becomes the system's own separator, so a path shown or put
+// on a command line reads one way throughout.
+inline Path path_from_utf8(std::string_view text) {
+  return Path(std::u8string(text.begin(), text.end())).make_preferred();
+}
 
 inline std::string utf8_of_path(const Path& path) {
   const std::u8string text = path.u8string();

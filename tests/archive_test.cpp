@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "descriptor_limits.h"
 #include "test_support.h"
+#include "this_system.h"
 #include "zip_support.h"
 
 using namespace brisklet;
@@ -45,7 +46,7 @@ class ArchiveTest : public ::testing::Test {
     std::vector<std::string> names;
     for (auto it = std::filesystem::recursive_directory_iterator(dir.path());
          it != std::filesystem::recursive_directory_iterator(); ++it)
-      names.push_back(std::filesystem::relative(it->path(), dir.path()).string());
+      names.push_back(test::relative_text(it->path(), dir.path()));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -205,14 +206,14 @@ TEST_F(ArchiveTest, LinksAreNeverCreatedNorFollowed) {
   EXPECT_EQ(test::read_bytes(dest() / "file.txt"), "replaced, not followed");
 }
 
-TEST_F(ArchiveTest, TimesAndPermissionsFollowTheEntry) {
+TEST_F(ArchiveTest, PermissionsFollowTheEntry) {
+  if (!test::keeps_mode_bits()) GTEST_SKIP() << "this system keeps no mode bits";
   make_zip(zip(), {{"run.sh", "#!/bin/sh\n", 0100755},
                    {"plain.txt", "x", 0100644},
                    {"open.sh", "#!/bin/sh\n", 0100777},
                    {"open.txt", "x", 0100666},
                    {"readonly.txt", "x", 0, 0x01},
-                   {"dos.txt", "x"},
-                   {"stamped.txt", "x", 0100644, 0, false, unix_times(1400000000, 1400000500)}});
+                   {"dos.txt", "x"}});
   EXPECT_TRUE(UnpackArchive(dest(), zip()).complete());
   auto mode = [&](const char* name) {
     struct stat st {};
@@ -229,7 +230,11 @@ TEST_F(ArchiveTest, TimesAndPermissionsFollowTheEntry) {
   EXPECT_EQ(mode("open.sh"), 0777u & ~umask_now & ~0002u);
   EXPECT_EQ(mode("open.txt"), 0666u & ~umask_now & ~0002u);
   EXPECT_EQ(mode("open.txt") & 0002u, 0u);
+}
 
+TEST_F(ArchiveTest, TimesFollowTheEntry) {
+  make_zip(zip(), {{"dos.txt", "x"}, {"stamped.txt", "x", 0100644, 0, false, unix_times(1400000000, 1400000500)}});
+  EXPECT_TRUE(UnpackArchive(dest(), zip()).complete());
   struct stat st {};
   ::stat((dest() / "dos.txt").string().c_str(), &st);
   const std::tm local = *std::localtime(&st.st_mtime);  // one thread here

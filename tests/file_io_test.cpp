@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "base/document_limit.h"
+#include "platform/path_text.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -13,7 +14,7 @@ namespace {
 
 std::vector<std::string> names_in(const Path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(utf8_of_path(e.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -43,8 +44,8 @@ TEST(ReplaceFile, ANameAtTheSystemLimitStillFits) {
   test::TempRunDir dir;
   std::string name;
   for (int i = 0; i < 85; ++i) name += "字";  // 255 bytes, the most a name may have
-  ASSERT_TRUE(replace_file(dir.path() / name, "new"));
-  EXPECT_EQ(test::read_bytes(dir.path() / name), "new");
+  ASSERT_TRUE(replace_file(dir.path() / path_from_utf8(name), "new"));
+  EXPECT_EQ(test::read_bytes(dir.path() / path_from_utf8(name)), "new");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "launch/launch.h"
+#include "platform/path_text.h"
+#include "platform/system_name.h"
 #include "test_support.h"
 
 namespace brisklet::test {
@@ -37,6 +39,16 @@ inline std::vector<std::string> start_version(const std::string& name, const Add
       if (line.starts_with(key + "=")) lines.push_back(line);
   std::filesystem::remove(output);
   return lines;
+}
+
+// The "classpath=…" line the test game records for these libraries (paths
+// below the libraries folder) and the jar of game version `version`, joined
+// as this system joins a class path.
+inline std::string recorded_class_path(const std::vector<std::string>& libraries, const std::string& version) {
+  std::string line = "classpath=";
+  for (const std::string& library : libraries)
+    line += utf8_of_path(libraries_dir() / path_from_utf8(library)) + class_path_separator();
+  return line + utf8_of_path(version_jar(version));
 }
 
 }  // namespace brisklet::test

@@ -20,6 +20,7 @@
 #include "listed_versions.h"
 #include "net_test_support.h"
 #include "sha1_hex.h"
+#include "this_system.h"
 #include "updates/loader_install.h"
 #include "updates/maven_loaders.h"
 #include "updates/maven_metadata.h"
@@ -299,6 +300,7 @@ TEST_F(InstallerTest, ListsAreReadFromTheRepositories) {
 // outputs checked; the server's does not run; the manifest of version.json
 // then starts with the libraries fetched, shipped and made.
 TEST_F(InstallerTest, ForgeRunsItsClientProcessorsAndTheVersionStarts) {
+  SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS();
   serve(forge_path("47.2.0"), forge_installer("47.2.0"));
   ASSERT_EQ(install(LoaderKind::forge, "1.20.1", "47.2.0", "1.20.1-forge-47.2.0"), "");
   EXPECT_EQ(javas_asked, std::vector<std::string>{"1.20.1"});
@@ -334,6 +336,7 @@ TEST_F(InstallerTest, ForgeRunsItsClientProcessorsAndTheVersionStarts) {
 // Each failure names its step and leaves no version and no temporary folder;
 // a processor's failure names the log that holds its output.
 TEST_F(InstallerTest, AFailedStepIsNamedAndLeavesNoVersion) {
+  SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS();
   const std::string log = loader_install_log("f").string();
   struct Case {
     std::string loader;
@@ -400,6 +403,7 @@ TEST_F(InstallerTest, AFailedStepIsNamedAndLeavesNoVersion) {
 
 // NeoForge installs the same way from its own repository.
 TEST_F(InstallerTest, NeoForgeInstallsFromItsRepositoryAndStarts) {
+  SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS();
   Installer i = forge_installer("47.2.0");
   const std::string lib = "net/neoforged/neoforge/20.4.237/neoforge-20.4.237-client.jar";
   i.profile["minecraft"] = "1.20.4";
@@ -463,6 +467,7 @@ TEST_F(InstallerTest, AnOldFormInstallerPlacesItsUniversalJarAndManifest) {
 // vendor's copy does not match the .sha1 the vendor publishes; the .sha1
 // itself, vouched for by nothing, is never asked of the mirror.
 TEST_F(InstallerTest, TheMirrorServesTheInstallerOnlyWhereItsDigestVouches) {
+  SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS();
   serve(forge_path("47.2.0"), forge_installer("47.2.0"));
   const fs::path vendor = served.folder.path() / forge_path("47.2.0");
   const fs::path mirrored = served.folder.path() / "download-mirror" / forge_path("47.2.0");

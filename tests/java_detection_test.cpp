@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stand_in_java.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -20,10 +21,9 @@ class JavaDetection : public ::testing::Test {
   static Path bin_java() { return Path("bin") / java_program_name; }
   JavaSearch nowhere() { return {.jvm_dirs = {jvm()}}; }
 
-  // A file at `file`; runnable when `executable`.
-  Path put_java(const Path& file, bool executable = true) {
-    test::write_bytes(file, "#!/bin/sh\n");
-    fs::permissions(file, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+  // A stand-in Java at `file`; one detection passes over unless `runnable`.
+  Path put_java(const Path& file, bool runnable = true) {
+    test::put_stand_in_java(file, runnable);
     return file;
   }
 };
@@ -32,7 +32,7 @@ class JavaDetection : public ::testing::Test {
 
 TEST_F(JavaDetection, JavaHomeComesFirstWhenItsJavaRuns) {
   const Path home = dir.path() / "home";
-  const Path path_java = put_java(dir.path() / "path/java");
+  const Path path_java = put_java(dir.path() / "path" / java_program_name);
   put_java(jvm() / "java-17-openjdk" / bin_java());
   JavaSearch search{.java_home = home.string(), .path = (dir.path() / "path").string(), .jvm_dirs = {jvm()}};
 
@@ -116,9 +116,9 @@ TEST(JarOpener, NamesTheJavawBeforeItsArguments) {
 }
 
 TEST_F(JavaDetection, TheJarOpenerComesFirstAndRegisteredHomesAfterJavaHome) {
-  const Path opener_java = put_java(dir.path() / "opener/bin" / java_program_name);
-  const Path registered = put_java(dir.path() / "registered/bin" / java_program_name);
-  const Path home_java = put_java(dir.path() / "home/bin" / java_program_name);
+  const Path opener_java = put_java(dir.path() / "opener" / bin_java());
+  const Path registered = put_java(dir.path() / "registered" / bin_java());
+  const Path home_java = put_java(dir.path() / "home" / bin_java());
   JavaSearch search = nowhere();
   search.java_home = (dir.path() / "home").string();
   search.registered_homes = {dir.path() / "registered", "relative-home"};

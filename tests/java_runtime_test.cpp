@@ -49,7 +49,7 @@ class JavaRuntimeTest : public ::testing::Test {
   // A file entry of a manifest; `lzma` also offers the compressed form.
   Json file(const std::string& name, const std::string& bytes, bool executable, bool lzma) {
     Json downloads = {{"raw", serve(bytes, name)}};
-    if (lzma) downloads["lzma"] = serve(test::lzma_form(bytes, run_dir.path()), name + ".lzma");
+    if (lzma) downloads["lzma"] = serve(test::lzma_form(bytes), name + ".lzma");
     return {{"type", "file"}, {"executable", executable}, {"downloads", downloads}};
   }
 
@@ -181,11 +181,11 @@ TEST_F(JavaRuntimeTest, WrongDigestsAreRefusedAndNothingIsMarkedDone) {
       {"raw file", [](JavaRuntimeTest& t, Json&) { t.served.add("data/objects/release", "JAVA_VERSION=\"6\"\n"); },
        "", "release"},
       {"lzma form unpacking to other bytes",
-       [](JavaRuntimeTest& t, Json& m) { t.serve_lzma_form(m, test::lzma_form("other modules", t.run_dir.path())); },
+       [](JavaRuntimeTest& t, Json& m) { t.serve_lzma_form(m, test::lzma_form("other modules")); },
        "", "lib/modules"},
       {"lzma form cut short",  // the batch takes it as listed; its unpacking fails
        [](JavaRuntimeTest& t, Json& m) {
-         const std::string whole = test::lzma_form(modules_bytes(), t.run_dir.path());
+         const std::string whole = test::lzma_form(modules_bytes());
          t.serve_lzma_form(m, whole.substr(0, whole.size() / 2));
        },
        "", "lib/modules"},

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/java_detection.h"
+#include "environment.h"
+#include "platform/path_text.h"
+#include "stand_in_java.h"
 #include "test_support.h"
 
 using namespace brisklet;
@@ -11,11 +14,16 @@ namespace {
 
 // A Java home with a `release` file, or with a program that answers -version.
 std::string fake_java(const Path& home, const std::string& release, const std::string& version_line) {
-  const Path java = home / "bin" / "java";
-  test::write_bytes(java, "#!/bin/sh\necho '" + version_line + "' >&2\n");
-  std::filesystem::permissions(java, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  const Path java = home / "bin" / java_program_name;
+  test::put_java_answering(java, version_line);
   if (!release.empty()) test::write_bytes(home / "release", release);
-  return java.string();
+  return utf8_of_path(java);
+}
+
+// The tests' own Java, found where a player's JAVA_HOME names it.
+void name_the_tests_java_as_java_home() {
+  const Path java = std::filesystem::absolute(path_from_utf8(test::real_java()));  // with its drive on Windows
+  test::set_environment("JAVA_HOME", utf8_of_path(java.parent_path().parent_path()));
 }
 
 }  // namespace
@@ -41,13 +49,15 @@ TEST(JavaVersion, TheReleaseFileFirstThenTheProgram) {
   EXPECT_EQ(java_major_version(fake_java(dir.path() / "jdk8", "JAVA_VERSION=\"1.8.0_392\"\n", "ignored")), 8);
   EXPECT_EQ(java_major_version(fake_java(dir.path() / "jre", "", "openjdk version \"11.0.2\" 2019-01-15")), 11);
   EXPECT_EQ(java_major_version(fake_java(dir.path() / "mute", "", "")), 0);
-  EXPECT_EQ(java_major_version((dir.path() / "absent" / "bin" / "java").string()), 0);
+  EXPECT_EQ(java_major_version(utf8_of_path(dir.path() / "absent" / "bin" / java_program_name)), 0);
+  name_the_tests_java_as_java_home();
   const std::vector<std::string> javas = installed_javas();
   ASSERT_FALSE(javas.empty());  // the tests' own Java
   EXPECT_GE(java_major_version(javas.front()), 11);
 }
 
 TEST(JavaVersion, AnInstalledJavaOfTheRightVersionIsOffered) {
+  name_the_tests_java_as_java_home();
   std::optional<JavaOffer> offer = java_for(11);
   ASSERT_TRUE(offer);
   EXPECT_GE(offer->major, 11);

@@ -38,7 +38,7 @@ inline std::string archive_of(const Path& scratch, const std::vector<Entry>& ent
 inline std::vector<std::string> names_below(const Path& folder) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-    names.push_back(e.path().lexically_relative(folder).string());
+    names.push_back(relative_text(e.path(), folder));
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -188,9 +188,7 @@ TEST_F(LoaderInstallTest, FabricAndQuiltInstallOverTheGameVersionAndStart) {
     const std::vector<std::string> versions = list_installed_versions();
     EXPECT_NE(std::find(versions.begin(), versions.end(), c.name), versions.end()) << c.name;
 
-    std::string classpath = "classpath=";
-    for (const std::string& library : c.libraries) classpath += (libraries_dir() / library).string() + ":";
-    classpath += version_jar("1.20.1").string();
+    const std::string classpath = test::recorded_class_path(c.libraries, "1.20.1");
     EXPECT_EQ(start(c.name), (std::vector<std::string>{"kind=" + c.kind_recorded, classpath, "arg=--username",
                                                        "arg=Steve", "arg=--version", "arg=" + c.name}))
         << c.name;

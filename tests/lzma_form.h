@@ -1,26 +1,30 @@
 #pragma once
-// The lzma form of bytes, made by `xz --format=lzma` as the vendor's are,
-// independently of the launcher's own code under test.
-#include <cstdio>
-#include <filesystem>
-#include <string>
+// The lzma form of bytes, made by liblzma's own encoder in the "lzma alone"
+// form the vendor's files have (as `xz --format=lzma` writes it),
+// independently of the launcher's code under test.
+#include <lzma.h>
 
-#include "test_support.h"
+#include <cstdint>
+#include <string>
 
 namespace brisklet::test {
 
-// `work` is a folder where the plain bytes may be written first.
-inline std::string lzma_form(const std::string& bytes, const std::filesystem::path& work) {
-  write_bytes(work / "plain", bytes);
-  const std::string command = "xz --format=lzma -c '" + (work / "plain").string() + "'";
+inline std::string lzma_form(const std::string& bytes) {
+  lzma_options_lzma options;
+  lzma_stream stream = LZMA_STREAM_INIT;
+  if (lzma_lzma_preset(&options, 6) || lzma_alone_encoder(&stream, &options) != LZMA_OK) return "";
   std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  for (char buffer[4096]; pipe;) {
-    const size_t n = std::fread(buffer, 1, sizeof buffer, pipe);
-    if (n == 0) break;
-    out.append(buffer, n);
+  stream.next_in = reinterpret_cast<const uint8_t*>(bytes.data());
+  stream.avail_in = bytes.size();
+  for (lzma_ret ret = LZMA_OK; ret == LZMA_OK;) {
+    uint8_t buffer[65536];
+    stream.next_out = buffer;
+    stream.avail_out = sizeof buffer;
+    ret = lzma_code(&stream, LZMA_FINISH);
+    out.append(reinterpret_cast<const char*>(buffer), sizeof buffer - stream.avail_out);
+    if (ret != LZMA_OK && ret != LZMA_STREAM_END) out.clear();
   }
-  if (pipe) ::pclose(pipe);
+  lzma_end(&stream);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "lzma_form.h"
+#include "this_system.h"
 #include "sha1_hex.h"
 #include "test_support.h"
 
@@ -53,11 +54,11 @@ class LzmaUnpackersTest : public ::testing::Test {
       const std::string plain = plain_text(200 << i, i + 1);  // up to a few hundred KB
       all.push_back({"whole " + std::to_string(i),
                      plain,
-                     test::lzma_form(plain, run_dir.path()),
+                     test::lzma_form(plain),
                      {test::sha1_hex(plain), int64_t(plain.size())},
                      true});
     }
-    const std::string plain = plain_text(3000, 7), form = test::lzma_form(plain, run_dir.path());
+    const std::string plain = plain_text(3000, 7), form = test::lzma_form(plain);
     const LzmaExpected right{test::sha1_hex(plain), int64_t(plain.size())};
     all.push_back({"size unknown", plain, form, {right.sha1, -1}, true});
     all.push_back({"cut short", plain, form.substr(0, form.size() / 2), right, false});
@@ -99,7 +100,9 @@ TEST_F(LzmaUnpackersTest, EachFileLandsOnlyWhenWholeAndChecked) {
     EXPECT_EQ(fs::exists(files[i].to), cases[i].lands);
     if (cases[i].lands) {
       EXPECT_EQ(test::read_bytes(files[i].to), cases[i].plain);
-      EXPECT_EQ(mode_of(files[i].to), files[i].mode);
+      if (test::keeps_mode_bits()) {
+        EXPECT_EQ(mode_of(files[i].to), files[i].mode);
+      }
     }
     EXPECT_FALSE(fs::exists(files[i].from));
   }

@@ -4,6 +4,8 @@
 
 #include "accounts/injector.h"
 #include "platform/file_io.h"
+#include "platform/path_text.h"
+#include "platform/system_name.h"
 #include "test_support.h"
 #include "fixture_files.h"
 
@@ -37,9 +39,9 @@ class ModernCommandTest : public ::testing::Test {
   const LoginSession mojang{"tok", "uuid-1", "Notch", R"({"twitch_access_token":["tw"]})", "mojang", {}, {}, {}, {}};
   const LoginSession msa{"game-tok", "0123abcd", "Alex", {}, "msa", "2535400000000001", "client-7", {}, {}};
 
-  std::string natives(const std::string& name) { return version_natives_dir(name).string(); }
+  std::string natives(const std::string& name) { return utf8_of_path(version_natives_dir(name)); }
   std::string log_option() {
-    return "-Dlog4j.configurationFile=" + (run_dir.path() / ".minecraft/assets/log_configs/client-1.12.xml").string();
+    return "-Dlog4j.configurationFile=" + utf8_of_path(run_dir.path() / path_from_utf8(".minecraft/assets/log_configs/client-1.12.xml"));
   }
 
   test::TempRunDir run_dir;
@@ -90,8 +92,8 @@ TEST_F(ModernCommandTest, Version1165OfflineAndOnline) {
   EXPECT_EQ(command_for("1.16.5", mojang), online);
 
   // The class path: every library once, the game jar last.
-  EXPECT_EQ(std::count(class_path.begin(), class_path.end(), ':'), 33);
-  EXPECT_EQ(class_path.substr(class_path.rfind(':') + 1), version_jar("1.16.5").string());
+  EXPECT_EQ(std::count(class_path.begin(), class_path.end(), class_path_separator()), 33);
+  EXPECT_EQ(class_path.substr(class_path.rfind(class_path_separator()) + 1), utf8_of_path(version_jar("1.16.5")));
 }
 
 TEST_F(ModernCommandTest, Version1201OfflineOnlineAndMicrosoft) {
@@ -133,7 +135,7 @@ TEST_F(ModernCommandTest, Version1201OfflineOnlineAndMicrosoft) {
   std::vector<std::string> got = command_for("1.20.1", std::nullopt);
   offline[9] = class_path;
   EXPECT_EQ(got, offline);
-  EXPECT_EQ(std::count(class_path.begin(), class_path.end(), ':'), 52);
+  EXPECT_EQ(std::count(class_path.begin(), class_path.end(), class_path_separator()), 52);
 
   std::vector<std::string> online = offline;
   online[13] = "Notch";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_io.h"
+#include "platform/path_text.h"
 #include "test_support.h"
 #include "fixture_files.h"
 
@@ -18,7 +19,7 @@ Json vendor_manifest(const std::string& file) {
 
 std::vector<std::string> below_libraries(const std::vector<BatchItem>& files) {
   std::vector<std::string> out;
-  for (const BatchItem& f : files) out.push_back(f.target.lexically_relative(libraries_dir()).string());
+  for (const BatchItem& f : files) out.push_back(test::relative_text(f.target, libraries_dir()));
   return out;
 }
 
@@ -49,7 +50,8 @@ TEST_F(ModernLibrariesTest, NativesOf1165ComeFromTheNativesMap) {
                                     "com/mojang/text2speech/1.11.3/text2speech-1.11.3-natives-linux.jar",
                                 }));
   EXPECT_EQ(plan.natives[0].file.sha1s, std::vector<std::string>{"ae7976827ca2a3741f6b9a843a89bacd637af350"});
-  EXPECT_EQ(plan.natives[0].file.name, "libraries/org/lwjgl/lwjgl/3.2.2/lwjgl-3.2.2-natives-linux.jar");
+  EXPECT_EQ(path_from_utf8(plan.natives[0].file.name),
+            path_from_utf8("libraries/org/lwjgl/lwjgl/3.2.2/lwjgl-3.2.2-natives-linux.jar"));
   EXPECT_EQ(plan.natives[0].file.size, 124776);
   EXPECT_TRUE(plan.natives[0].exclude.empty());
   EXPECT_EQ(plan.natives[7].exclude, std::vector<std::string>{"META-INF/"});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_io.h"
+#include "platform/path_text.h"
+#include "platform/system_name.h"
 #include "sha1_hex.h"
 #include "test_support.h"
 #include "fixture_files.h"
@@ -40,12 +42,12 @@ TEST(Manifest, TheRealOneSevenTenManifest) {
   install_manifest("1.7.10", "1.7.10.json");
   ManifestReading reading = read_manifest("1.7.10", addresses);
 
-  auto entries = split(reading.info.class_path, ':');
+  auto entries = split(reading.info.class_path, class_path_separator());
   ASSERT_EQ(entries.size(), 30u);  // 33 libraries less 4 "platform" ones, plus the jar
-  EXPECT_EQ(entries[0], (libraries_dir() / "com/mojang/netty/1.7.7/netty-1.7.7.jar").string());
-  EXPECT_EQ(entries.back(), version_jar("1.7.10").string());
+  EXPECT_EQ(entries[0], utf8_of_path(libraries_dir() / path_from_utf8("com/mojang/netty/1.7.7/netty-1.7.7.jar")));
+  EXPECT_EQ(entries.back(), utf8_of_path(version_jar("1.7.10")));
   for (const auto& e : entries) {
-    EXPECT_TRUE(Path(e).is_absolute()) << e;
+    EXPECT_TRUE(path_from_utf8(e).is_absolute()) << e;
     EXPECT_EQ(e.find("platform"), std::string::npos) << e;
   }
   EXPECT_EQ(reading.info.main_class, "net.minecraft.client.main.Main");
@@ -92,7 +94,7 @@ TEST(Manifest, ForgeLibrariesComeFromTheirOwnRepository) {
 TEST(Manifest, MissingBrokenAndHostileManifests) {
   test::TempRunDir run_dir;
   ManifestReading none = read_manifest("absent", addresses);
-  EXPECT_EQ(none.info.class_path, version_jar("absent").string());
+  EXPECT_EQ(none.info.class_path, utf8_of_path(version_jar("absent")));
   EXPECT_EQ(none.info.main_class, "");
   EXPECT_TRUE(none.missing.empty());
 
@@ -106,5 +108,5 @@ TEST(Manifest, MissingBrokenAndHostileManifests) {
   ASSERT_EQ(hostile.missing.size(), 2u);
   EXPECT_EQ(hostile.missing[0].name, "ok/group/lib/1/lib-1.jar");
   EXPECT_EQ(hostile.missing[1].name, "plain/plain.jar");
-  EXPECT_EQ(split(hostile.info.class_path, ':').size(), 3u);
+  EXPECT_EQ(split(hostile.info.class_path, class_path_separator()).size(), 3u);
 }

@@ -70,7 +70,7 @@ class PackImportTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::recursive_directory_iterator(run_dir.path()))
       if (!e.is_directory() || e.is_symlink())
-        names.push_back(std::filesystem::relative(e.path(), run_dir.path()).string());
+        names.push_back(test::relative_text(e.path(), run_dir.path()));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -363,11 +363,9 @@ TEST_F(PackImportTest, APackOverTheRealLoaderInstallStartsInItsOwnGameDirectory)
   EXPECT_EQ(profiles_asked, 1);
 
   std::vector<std::string> told;
-  std::string classpath = "classpath=";
-  for (const char* library : libraries) classpath += (libraries_dir() / library).string() + ":";
-  classpath += version_jar("1.20.1").string();
+  const std::string classpath = test::recorded_class_path({std::begin(libraries), std::end(libraries)}, "1.20.1");
   EXPECT_EQ(test::start_version("Test Pack", addresses, run_dir.path(), told, {"kind", "cwd", "classpath", "arg"}),
-            (std::vector<std::string>{"kind=fabric", "cwd=" + run_dir.path().string(), classpath, "arg=--username",
+            (std::vector<std::string>{"kind=fabric", "cwd=" + utf8_of_path(run_dir.path()), classpath, "arg=--username",
                                       "arg=Steve", "arg=--version", "arg=Test Pack", "arg=--gameDir",
                                       "arg=.minecraft/versions/Test Pack"}));
   EXPECT_TRUE(told.empty());

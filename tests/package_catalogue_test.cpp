@@ -4,6 +4,7 @@
 
 #include "downloads/download_request.h"
 #include "downloads/transfer.h"
+#include "platform/path_text.h"
 #include "launcher_files.h"
 #include "net_test_support.h"
 #include "update_test_support.h"
@@ -140,6 +141,7 @@ TEST_F(CatalogueInstall, APackageWhoseSignatureDoesNotHoldInstallsNothing) {
 }
 
 TEST_F(CatalogueInstall, APackageLandsOnlyWhereItBelongsAndNeverOverTheLauncher) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();  // the launcher's settings file is a link here
   struct Case {
     const char* version;
     test::Entry belongs;    // the one entry that lands
@@ -184,7 +186,7 @@ TEST_F(CatalogueInstall, ALegacyPackageUnderTheNameOfAnInstalledVersionIsRefused
   test::write_bytes(version_manifest("1.4.7工业"), "{\"id\":\"1.4.7工业\"}");
   EXPECT_EQ(install({"1.4.7", "工业", "", served.url("/legacy.zip")}), "已经有名为1.4.7工业的游戏,请先把它改名或删除");
   EXPECT_TRUE(fetched.empty());
-  EXPECT_EQ(entries_below(version_dir("1.4.7工业")), std::vector<fs::path>{"1.4.7工业.json"});
+  EXPECT_EQ(entries_below(version_dir("1.4.7工业")), std::vector<fs::path>{path_from_utf8("1.4.7工业.json")});
 }
 
 // The player is told each entry that did not land, and a package of which

@@ -41,5 +41,5 @@ TEST(PathText, LayoutPathsKeepChineseNames) {
   EXPECT_TRUE(reads_as(version_manifest("版本").filename(), u8"版本.json"));
   EXPECT_TRUE(reads_as(separate_dir_marker("版本").filename(), u8"游戏独立"));
   EXPECT_TRUE(reads_as(import_marker().filename(), u8"已经导入.删除本文件重新导入"));
-  EXPECT_EQ(utf8_of_path(version_jar("版本").lexically_relative(run_directory())), ".minecraft/versions/版本/版本.jar");
+  EXPECT_EQ(version_jar("版本").lexically_relative(run_directory()), path_from_utf8(".minecraft/versions/版本/版本.jar"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "launch/version_pattern.h"
+#include "this_system.h"
 
 using namespace brisklet;
 
@@ -93,7 +94,7 @@ TEST(Rules, OsVersionPatternsReadTheFormsManifestsUseAndNoOthers) {
 
 TEST(Rules, ThisMachineIsNamedAsTheVendorNamesIt) {
   const Platform here = this_platform();
-  EXPECT_EQ(here.os_name, "linux");
+  EXPECT_EQ(here.os_name, test::vendor_os_name());
   EXPECT_TRUE(here.arch == "x86_64" || here.arch == "x86" || here.arch == "arm64") << here.arch;
   EXPECT_FALSE(here.os_version.empty());
 }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "base/dir_layout.h"
+#include "platform/path_text.h"
 #include "environment.h"
 #include "processes.h"
 #include "test_support.h"
+#include "this_system.h"
 
 namespace brisklet {
 namespace {
@@ -65,9 +67,16 @@ const std::vector<Case> cases = {
 
 std::vector<std::string> entries_below(const Path& root) {
   std::vector<std::string> entries;
-  for (const auto& e : fs::recursive_directory_iterator(root)) entries.push_back(fs::relative(e.path(), root).string());
+  for (const auto& e : fs::recursive_directory_iterator(root)) entries.push_back(test::relative_text(e.path(), root));
   std::sort(entries.begin(), entries.end());
   return entries;
+}
+
+// Whether the case needs a folder its owner cannot write, which only mode
+// bits make here (Windows guards folders by access lists).
+bool needs_an_unwritable_folder(const Case& c) {
+  return !c.executable_folder_writable || c.data_home == DataHome::read_only ||
+         c.data_home == DataHome::run_folder_read_only;
 }
 
 // A tree for one case: exe/ is the executable's folder, home/.local/share the
@@ -129,11 +138,11 @@ std::string check(const Case& c) {
   std::string wrong;
   if (place.form != c.form) wrong += " form;";
   if (c.refused) {
-    if (!place.folder.empty()) wrong += " a folder was given: " + place.folder.string() + ";";
-    if (place.problem.find(expected.string()) == std::string::npos) wrong += " message: " + place.problem + ";";
+    if (!place.folder.empty()) wrong += " a folder was given: " + utf8_of_path(place.folder) + ";";
+    if (place.problem.find(utf8_of_path(expected)) == std::string::npos) wrong += " message: " + place.problem + ";";
   } else {
-    if (place.folder != expected) wrong += " folder " + place.folder.string() + ";";
-    if (place.program_files != files) wrong += " own files " + place.program_files.string() + ";";
+    if (place.folder != expected) wrong += " folder " + utf8_of_path(place.folder) + ";";
+    if (place.program_files != files) wrong += " own files " + utf8_of_path(place.program_files) + ";";
     if (!place.problem.empty()) wrong += " message: " + place.problem + ";";
   }
   std::vector<std::string> after_expected = before;
@@ -141,7 +150,7 @@ std::string check(const Case& c) {
   std::sort(after_expected.begin(), after_expected.end());
   if (entries_below(t.root) != after_expected) wrong += " the tree changed otherwise;";
   for (const std::string& made : c.created)  // the player's own, nobody else's
-    if ((fs::status(t.root / made).permissions() & fs::perms::all) != fs::perms(0700)) wrong += " mode of " + made;
+    if (test::keeps_mode_bits() && (fs::status(t.root / made).permissions() & fs::perms::all) != fs::perms(0700)) wrong += " mode of " + made;
   remove_tree(t);
   return wrong;
 }
@@ -166,7 +175,11 @@ int failures_as_nobody() {
 // mode bits; the same cases then run again as an ordinary user, where the
 // system's own access check decides.
 TEST(RunPlace, ChoosesAndRefusesByTheFolders) {
-  for (const Case& c : cases) EXPECT_EQ(check(c), "") << c.name;
+  for (const Case& c : cases) {
+    if (test::keeps_mode_bits() || !needs_an_unwritable_folder(c)) {
+      EXPECT_EQ(check(c), "") << c.name;
+    }
+  }
   if (test::running_with_every_right()) {
     EXPECT_EQ(failures_as_nobody(), 0);
   }
@@ -174,6 +187,7 @@ TEST(RunPlace, ChoosesAndRefusesByTheFolders) {
 
 TEST(RunPlace, WithoutADataHomeTheInstalledFormIsRefused) {
   const Case c{"", false, false, DataHome::unknown, RunForm::installed, true, Expected::data_folder, {}};
+  if (!test::keeps_mode_bits()) GTEST_SKIP() << "this system keeps no mode bits to make a folder unwritable";
   const Tree t = make_tree(c);
   const std::vector<std::string> before = entries_below(t.root);
   const RunPlace place = choose_run_place(t.executable_folder, t.data_home, t.installed);
@@ -184,17 +198,20 @@ TEST(RunPlace, WithoutADataHomeTheInstalledFormIsRefused) {
 }
 
 TEST(RunPlace, InstalledFilesAreReadWhereInstalledAndTheRestBelowTheRunDirectory) {
-  set_run_place({RunForm::installed, "/home/p/.local/share/brisklet", "/usr/share/brisklet", ""});
-  EXPECT_EQ(cfg_file(), "/home/p/.local/share/brisklet/brisklet.cfg");
-  EXPECT_EQ(skin_dir(), "/home/p/.local/share/brisklet/bgskin");
-  EXPECT_EQ(repack_picture(), "/usr/share/brisklet/1.png");
-  EXPECT_EQ(retexture_picture(), "/usr/share/brisklet/2.png");
-  set_run_directory("/games/brisklet");
-  EXPECT_EQ(cfg_file(), "/games/brisklet/brisklet.cfg");
-  EXPECT_EQ(repack_picture(), "/games/brisklet/1.png");
+  const Path data = fs::absolute("/home/p/.local/share/brisklet"), installed = fs::absolute("/usr/share/brisklet");
+  set_run_place({RunForm::installed, data, installed, ""});
+  EXPECT_EQ(cfg_file(), data / "brisklet.cfg");
+  EXPECT_EQ(skin_dir(), data / "bgskin");
+  EXPECT_EQ(repack_picture(), installed / "1.png");
+  EXPECT_EQ(retexture_picture(), installed / "2.png");
+  const Path portable = fs::absolute("/games/brisklet");
+  set_run_directory(portable);
+  EXPECT_EQ(cfg_file(), portable / "brisklet.cfg");
+  EXPECT_EQ(repack_picture(), portable / "1.png");
 }
 
 TEST(RunPlace, UserDataFolderFollowsTheEnvironment) {
+  if (std::string(test::vendor_os_name()) != "linux") GTEST_SKIP() << "XDG_DATA_HOME and HOME name it on Linux only";
   struct EnvCase {
     const char* xdg_data_home;  // nullptr: unset
     const char* home;

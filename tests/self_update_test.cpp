@@ -41,7 +41,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::set<std::string> contents(const Path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    names.insert(entry.path().lexically_relative(folder).string());
+    names.insert(test::relative_text(entry.path(), folder));
   return names;
 }
 

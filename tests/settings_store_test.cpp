@@ -8,9 +8,11 @@
 
 #include "base/dir_layout.h"
 #include "base/text_codec.h"
+#include "platform/path_text.h"
 #include "environment.h"
 #include "processes.h"
 #include "test_support.h"
+#include "this_system.h"
 
 using namespace brisklet;
 using brisklet::test::read_bytes;
@@ -147,6 +149,7 @@ TEST_F(SettingsStore, WritersInSeveralProcessesLoseNoKey) {
 }
 
 TEST_F(SettingsStore, AFileThatCannotBeReadIsNeitherReplacedNorShrunk) {
+  if (!test::keeps_mode_bits()) GTEST_SKIP() << "this system keeps no mode bits to make a file unreadable";
   write_cfg("[BriskletNEW]\r\n游戏名字=老玩家\r\njava路径=/usr/bin/java\r\n[Other]\r\nk=v\r\n");
   const std::string before = read_bytes(cfg_file());
   std::filesystem::permissions(cfg_file(), std::filesystem::perms::none);
@@ -200,29 +203,28 @@ TEST(DirLayout, EveryPathLiesBelowTheRunDirectoryAndIsAbsolute) {
   test::TempRunDir run_dir;
   const std::filesystem::path root = run_dir.path();
   EXPECT_EQ(run_directory(), root);
-  EXPECT_EQ(cfg_file(), root / "brisklet.cfg");
-  EXPECT_EQ(version_manifest("1.7.10"), root / ".minecraft/versions/1.7.10/1.7.10.json");
-  EXPECT_EQ(version_jar("我的 版本"), root / ".minecraft/versions/我的 版本/我的 版本.jar");
-  EXPECT_EQ(legacy_jar("old"), root / ".minecraft/versions/old/minecraft.jar");
-  EXPECT_EQ(separate_dir_marker("v"), root / ".minecraft/versions/v/游戏独立");
-  EXPECT_EQ(launcher_profiles_file(), root / ".minecraft/launcher_profiles.json");
-  EXPECT_EQ(import_marker(), root / ".minecraft/bin/已经导入.删除本文件重新导入");
-  EXPECT_EQ(temp_download_file(), root / "mctemp/mcdl.temp");
-  EXPECT_EQ(lib_temp_file(), root / "mctemp/lib.temp");
-  EXPECT_EQ(skin_dir(), root / "bgskin");
-  EXPECT_EQ(repack_picture(), root / "1.png");
-  EXPECT_EQ(retexture_picture(), root / "2.png");
+  EXPECT_EQ(cfg_file(), root / path_from_utf8("brisklet.cfg"));
+  EXPECT_EQ(version_manifest("1.7.10"), root / path_from_utf8(".minecraft/versions/1.7.10/1.7.10.json"));
+  EXPECT_EQ(version_jar("我的 版本"), root / path_from_utf8(".minecraft/versions/我的 版本/我的 版本.jar"));
+  EXPECT_EQ(legacy_jar("old"), root / path_from_utf8(".minecraft/versions/old/minecraft.jar"));
+  EXPECT_EQ(separate_dir_marker("v"), root / path_from_utf8(".minecraft/versions/v/游戏独立"));
+  EXPECT_EQ(launcher_profiles_file(), root / path_from_utf8(".minecraft/launcher_profiles.json"));
+  EXPECT_EQ(import_marker(), root / path_from_utf8(".minecraft/bin/已经导入.删除本文件重新导入"));
+  EXPECT_EQ(temp_download_file(), root / path_from_utf8("mctemp/mcdl.temp"));
+  EXPECT_EQ(lib_temp_file(), root / path_from_utf8("mctemp/lib.temp"));
+  EXPECT_EQ(skin_dir(), root / path_from_utf8("bgskin"));
+  EXPECT_EQ(repack_picture(), root / path_from_utf8("1.png"));
+  EXPECT_EQ(retexture_picture(), root / path_from_utf8("2.png"));
   for (auto p : {libraries_dir(), natives_dir(), assets_dir(), assets_temp_file(), versions_dir()})
     EXPECT_TRUE(p.is_absolute() && p.string().starts_with(root.string())) << p;
 }
 
 TEST(DirLayout, LoginFileFollowsTheApplicationDataFolderAtEachCall) {
   test::set_environment("APPDATA", "/tmp/appdata-one");
-  EXPECT_EQ(login_file(), "/tmp/appdata-one/brisklet/login");
+  EXPECT_EQ(login_file(), path_from_utf8("/tmp/appdata-one/brisklet/login"));
+  test::set_environment("APPDATA", "/tmp/appdata-two");
+  EXPECT_EQ(login_file(), path_from_utf8("/tmp/appdata-two/brisklet/login"));
   test::unset_environment("APPDATA");
-  test::set_environment("XDG_DATA_HOME", "/tmp/xdg-data");
-  EXPECT_EQ(login_file(), "/tmp/xdg-data/brisklet/login");
-  test::unset_environment("XDG_DATA_HOME");
-  test::set_environment("HOME", "/home/player");
-  EXPECT_EQ(login_file(), "/home/player/.local/share/brisklet/login");
+  ASSERT_FALSE(user_data_directory().empty());
+  EXPECT_EQ(login_file(), user_data_directory() / "brisklet" / "login");
 }

@@ -52,6 +52,13 @@ inline void prepare_launch() {
   settings::write(settings::player_name, "Steve");
 }
 
+// A path below `folder` as UTF-8 text with "/" between its parts, as the
+// tests write expected paths on every system.
+inline std::string relative_text(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::u8string text = path.lexically_relative(folder).generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 inline void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;

@@ -4,6 +4,7 @@
 
 #include "platform/file_io.h"
 #include "launch/digest_stamps.h"
+#include "platform/path_text.h"
 #include "test_support.h"
 #include "fixture_files.h"
 
@@ -117,8 +118,8 @@ TEST_F(VersionAssetsTest, ABlockedByNamePlaceIsNamedAndTheOthersAreStillFilled) 
       EXPECT_EQ(test::read_bytes(c.blocker), "the player's") << c.what;
     }
   }
-  EXPECT_EQ(blocked_place_text(place),
-            "资源文件无法放到.minecraft/assets/virtual/t/a/b/blocked.ogg,此位置被占用或无法写入");
+  EXPECT_EQ(blocked_place_text(place), "资源文件无法放到" + utf8_of_path(path_from_utf8(".minecraft/assets/virtual/t/a/b/blocked.ogg")) +
+                                         ",此位置被占用或无法写入");
 }
 
 TEST_F(VersionAssetsTest, CompletenessIsRememberedPerIndexDigest) {

@@ -24,12 +24,14 @@ class VersionNativesTest : public ::testing::Test {
   std::vector<std::string> extracted() {
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(version_natives_dir("v")))
-      files.push_back(e.path().lexically_relative(version_natives_dir("v")).string());
+      files.push_back(test::relative_text(e.path(), version_natives_dir("v")));
     std::sort(files.begin(), files.end());
     return files;
   }
-  void age(const Path& p, int seconds) {
-    std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+  // Only a file's time is set: Windows sets no folder's time through std::filesystem.
+  void stamp(const Path& file, int seconds_from_now) {
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
+                                               std::chrono::seconds(seconds_from_now));
   }
 
   test::TempRunDir run_dir;
@@ -48,13 +50,12 @@ TEST_F(VersionNativesTest, ExtractsIntoTheVersionsOwnFolderWithoutExcludedEntrie
 TEST_F(VersionNativesTest, ExtractsAgainOnlyWhenMissingOrOlderThanTheManifest) {
   refresh_version_natives("v", natives);
   test::write_bytes(version_natives_dir("v") / "liba.so", "changed");
-  age(version_manifest("v"), 60);
+  stamp(version_manifest("v"), -60);
   refresh_version_natives("v", natives);  // up to date: left alone
   EXPECT_EQ(test::read_bytes(version_natives_dir("v") / "liba.so"), "changed");
 
-  age(version_natives_dir("v"), 120);  // the manifest is newer now
   test::write_bytes(version_natives_dir("v") / "stale.so", "from an earlier manifest");
-  age(version_natives_dir("v"), 120);
+  stamp(version_manifest("v"), 120);  // the manifest is newer now
   refresh_version_natives("v", natives);
   EXPECT_EQ(test::read_bytes(version_natives_dir("v") / "liba.so"), "a1");
   EXPECT_FALSE(std::filesystem::exists(version_natives_dir("v") / "stale.so"));

@@ -80,7 +80,12 @@ int wmain(int argc, wchar_t** wide_argv) {
   wchar_t own[MAX_PATH];
   const fs::path home = fs::path(std::wstring(own, GetModuleFileNameW(nullptr, own, MAX_PATH))).parent_path().parent_path();
   if (argc == 2 && argv[1] == "-version") {
-    std::cerr << "openjdk version \"17.0.0\" (a recording stand-in)\n";
+    // A test that needs another answer writes it beside the program.
+    std::ifstream answer(fs::path(own).parent_path() / "version-answer.txt", std::ios::binary);
+    if (answer)
+      std::cerr << answer.rdbuf();
+    else
+      std::cerr << "openjdk version \"17.0.0\" (a recording stand-in)\n";
     return 0;
   }
   const Command command = read_command(argv);

@@ -1,0 +1,9 @@
+#include "this_system.h"
+
+namespace brisklet::test {
+
+const char* vendor_os_name() { return "linux"; }
+bool java_runs_programs() { return true; }
+bool keeps_mode_bits() { return true; }
+
+}  // namespace brisklet::test

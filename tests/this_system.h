@@ -1,0 +1,21 @@
+#pragma once
+// What the tests expect of the system they run on, where the two systems
+// rightly differ.
+namespace brisklet::test {
+
+// The system's name in the vendor's manifests: "linux" or "windows".
+const char* vendor_os_name();
+// Whether files and folders carry mode bits that the system enforces.
+// Windows keeps access lists instead; the modes std::filesystem reports
+// there are made up from the read-only attribute.
+bool keeps_mode_bits();
+// Whether the tests' Java runs Java programs. On Windows it is a recording
+// stand-in (no Windows JVM runs here), which only writes down how it was started.
+bool java_runs_programs();
+
+}  // namespace brisklet::test
+
+// For the tests whose Java must run what they start: an installer's steps.
+#define SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS()       \
+  if (!::brisklet::test::java_runs_programs()) \
+  GTEST_SKIP() << "the tests' Java here only records how it was started"

@@ -1,0 +1,9 @@
+#include "this_system.h"
+
+namespace brisklet::test {
+
+const char* vendor_os_name() { return "windows"; }
+bool java_runs_programs() { return false; }
+bool keeps_mode_bits() { return false; }
+
+}  // namespace brisklet::test
