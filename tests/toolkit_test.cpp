@@ -166,6 +166,31 @@ TEST_F(Toolkit, AnOwnedWindowBlocksItsOwnerButNotAWindowWithoutOwner) {
   EXPECT_EQ(clicks, std::vector<ControlId>{free_button});
 }
 
+TEST_F(Toolkit, DraggingOffTheControlsMovesTheWindowAndTheCloseButtonClosesIt) {
+  WindowId w = create_window(0, "drag", 300, 200);
+  attach_frame(w, {}, 0xFF000000, title_close);
+  add_button(w, {10, 150, 80, 30}, "按钮");
+  std::vector<ControlId> clicks;
+  set_click_handler(w, [&](WindowId, ControlId c, ControlKind) { clicks.push_back(c); });
+  std::vector<Message> seen;
+  set_message_hook(w, [&](WindowId, Message m) {
+    seen.push_back(m);
+    return false;
+  });
+  show_window(w);
+  const Rect before = window_on_screen("drag");
+  system_press("drag", 150, 80, 40, 30);  // the middle of the picture
+  pump_until([&] { return window_on_screen("drag").x != before.x; });
+  const Rect after = window_on_screen("drag");
+  EXPECT_EQ((std::array{after.x - before.x, after.y - before.y}), (std::array{40, 30}));
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_TRUE(seen.empty());
+
+  system_press("drag", 300 - 17, 12, 0, 0);  // the close button, the right-most of the title bar
+  pump_until([&] { return !window_exists(w); });
+  EXPECT_EQ(seen, (std::vector<Message>{Message::close_requested, Message::destroyed}));
+}
+
 TEST_F(Toolkit, ClicksReachTheHandlerOnlyForVisibleEnabledControls) {
   WindowId w = create_window(0, "clicks", 400, 300);
   ControlId button = add_button(w, {10, 10, 80, 30}, "按钮");

@@ -33,6 +33,9 @@ bool press_escape(const std::string& title);
 // keeps it from a window that takes no input. UI thread; it may be handled
 // from the events that follow.
 void system_click(const std::string& title, tk::ControlId control);
+// Presses the left button at (x, y) of the window with this title, moves
+// the mouse by (dx, dy) and releases it there, through the window system.
+void system_press(const std::string& title, int x, int y, int dx, int dy);
 // Scrolls the list to the row (from 1) and clicks it through the window system.
 void click_list_row(tk::ControlId list, int row);
 // Counts the control's paints from now on; the function reads the count.

@@ -75,6 +75,16 @@ void system_click(const std::string& title, tk::ControlId control) {
                     widget->mapTo(window, widget->rect().center()));
 }
 
+void system_press(const std::string& title, int x, int y, int dx, int dy) {
+  QWidget* window = shown_window(title);
+  if (!window) return;
+  QWindow* handle = window->windowHandle();
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  if (dx || dy) QTest::mouseMove(handle, QPoint(x + dx, y + dy));
+  // A dragged window moved with the mouse: the release is where the press was, within it.
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
 void click_list_row(tk::ControlId list, int row) {
   auto* view = qobject_cast<QAbstractItemView*>(widget_of(list));
   if (!view) return;

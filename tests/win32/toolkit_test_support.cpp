@@ -46,23 +46,28 @@ HWND control_window(tk::ControlId control) {
   return search.found;
 }
 
-// A press and release of the left button at a point of the screen, as the mouse gives them.
-void click_at(POINT at) {
+INPUT mouse_at(POINT at, DWORD flags) {
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT inputs[3] = {};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_MOUSE;
-    input.mi.dx = LONG(at.x * 65535 / (width - 1));
-    input.mi.dy = LONG(at.y * 65535 / (height - 1));
-  }
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-  SendInput(3, inputs, sizeof(INPUT));
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = LONG(at.x * 65535 / (width - 1));
+  input.mi.dy = LONG(at.y * 65535 / (height - 1));
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+  return input;
+}
+
+// A press of the left button at a point of the screen and its release at
+// another, as the mouse gives them.
+void press_at(POINT at, POINT released) {
+  INPUT inputs[] = {mouse_at(at, MOUSEEVENTF_MOVE), mouse_at(at, MOUSEEVENTF_LEFTDOWN),
+                    mouse_at(released, MOUSEEVENTF_MOVE), mouse_at(released, MOUSEEVENTF_LEFTUP)};
+  SendInput(4, inputs, sizeof(INPUT));
   // Handled before anything else moves: a window raised next must not take it.
   do tk::driver::process_events(10);
   while (HIWORD(GetQueueStatus(QS_MOUSE)) != 0);
 }
+
+void click_at(POINT at) { press_at(at, at); }
 
 void raise(HWND window) { SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
 
@@ -148,6 +153,15 @@ void system_click(const std::string& title, tk::ControlId control) {
   RECT r;
   GetWindowRect(child, &r);
   click_at({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+void system_press(const std::string& title, int x, int y, int dx, int dy) {
+  HWND window = shown_window(title);
+  if (!window) return;
+  raise(window);
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  press_at(at, {at.x + dx, at.y + dy});
 }
 
 void click_list_row(tk::ControlId list, int row) {
