@@ -226,6 +226,23 @@ TEST_F(Toolkit, ClicksReachTheHandlerOnlyForVisibleEnabledControls) {
   EXPECT_FALSE(is_visible(label));
 }
 
+TEST_F(Toolkit, AnImageToggleTurnsOnAndOffWithClicksAndWrites) {
+  WindowId w = create_window(0, "toggle", 200, 100);
+  ControlId toggle = add_image_toggle(w, {10, 10, 60, 40}, solid_picture(rgb(30, 160, 60), 60, 40, "PNG"));
+  show_window(w);
+  int clicks = 0;
+  set_click_handler(
+      w, [&](WindowId, ControlId c, ControlKind k) { clicks += c == toggle && k == ControlKind::image_toggle; });
+  EXPECT_FALSE(is_checked(toggle));
+  driver::click(toggle);
+  EXPECT_TRUE(is_checked(toggle));
+  driver::click(toggle);
+  EXPECT_FALSE(is_checked(toggle));
+  set_checked(toggle, true);
+  EXPECT_TRUE(is_checked(toggle));
+  EXPECT_EQ(clicks, 2);  // a write is no click
+}
+
 TEST_F(Toolkit, WhatEscapesAHandlerIsShownInABoxAndTheWindowGoesOn) {
   driver::script_message_boxes({});
   WindowId w = create_window(0, "handlers", 400, 300);
@@ -543,7 +560,8 @@ TEST_F(Toolkit, TheCloseButtonStandsOutOnLightAndDarkPictures) {
     const Image seen = read_png(shot);
     int farthest = 0;
     for (int y = 2; y < 40; ++y)
-      for (int x = 140; x < 198; ++x) farthest = std::max(farthest, std::abs(grey(seen.at(x, y)) - grey(picture_colour)));
+      for (int x = 140; x < 198; ++x)
+        farthest = std::max(farthest, std::abs(grey(seen.at(x, y)) - grey(picture_colour)));
     EXPECT_GT(farthest, 100) << std::hex << picture_colour;
     close_window(w);
   }
