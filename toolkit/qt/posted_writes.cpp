@@ -1,9 +1,9 @@
 // The posted writes' timing on Qt: the screen's rate and a precise timer.
+#include "toolkit/posted_writes.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-
-#include "toolkit/posted_writes.h"
 
 namespace tk {
 

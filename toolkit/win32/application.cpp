@@ -74,8 +74,8 @@ void init(int, char**) {
   static ULONG_PTR gdiplus = 0;
   Gdiplus::GdiplusStartupInput input;
   Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr);
-  messages = CreateWindowExW(0, window_class(L"BriskletMessages", message_procedure), L"", 0, 0, 0, 0, 0,
-                             HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+  messages = CreateWindowExW(0, window_class(L"BriskletMessages", message_procedure), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
   running = messages != nullptr;
 }
 

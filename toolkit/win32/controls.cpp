@@ -165,7 +165,8 @@ HBRUSH control_colour(FrameWindow& window, HDC dc, HWND control) {
 }
 
 ControlId add_button(WindowId window, Rect r, const std::string& caption, const Style& style) {
-  return add_control(window, r, entry_of(ControlKind::button, style), {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, caption});
+  return add_control(window, r, entry_of(ControlKind::button, style),
+                     {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, caption});
 }
 
 ControlId add_group_box(WindowId window, Rect r, const std::string& caption, const Style& style) {
@@ -299,8 +300,7 @@ Rect geometry(ControlId c) {
 std::string text(ControlId c) {
   return read(c, [](ControlEntry& e) -> std::string {
     if (painted(e)) return e.text;
-    if (e.kind == ControlKind::drop_down)
-      return drop_down_text(e.hwnd, int(SendMessageW(e.hwnd, CB_GETCURSEL, 0, 0)));
+    if (e.kind == ControlKind::drop_down) return drop_down_text(e.hwnd, int(SendMessageW(e.hwnd, CB_GETCURSEL, 0, 0)));
     if (e.kind == ControlKind::list_view || e.kind == ControlKind::progress_bar) return {};
     return window_text(e.hwnd);
   });

@@ -31,8 +31,9 @@ std::wstring installed_face(const std::string& name) {
   auto it = chosen.find(name);
   if (it != chosen.end()) return it->second;
   // The English names of the same faces first, then what Linux desktops (and Wine on them) have.
-  const wchar_t* const fallbacks[] = {L"Microsoft YaHei", L"SimSun", L"WenQuanYi Micro Hei", L"Noto Sans CJK SC",
-                                      L"WenQuanYi Zen Hei", L"Droid Sans Fallback"};
+  const wchar_t* const fallbacks[] = {L"Microsoft YaHei",     L"SimSun",
+                                      L"WenQuanYi Micro Hei", L"Noto Sans CJK SC",
+                                      L"WenQuanYi Zen Hei",   L"Droid Sans Fallback"};
   std::wstring face = wide(name);
   if (!installed(face)) {
     face = L"SimSun";

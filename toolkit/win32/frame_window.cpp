@@ -46,8 +46,8 @@ Gdiplus::Color glyph_colour_over(Gdiplus::Bitmap* background, RECT area, int wid
 }
 
 POINT centred(HWND owner, int width, int height) {
-  HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
-                           : MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  HMONITOR monitor =
+      owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{sizeof info, {}, {}, 0};
   GetMonitorInfoW(monitor, &info);
   const RECT& area = info.rcWork;
@@ -57,13 +57,17 @@ POINT centred(HWND owner, int width, int height) {
 }  // namespace
 
 FrameWindow::FrameWindow(FrameWindow* owner, const std::string& window_title, int width, int height)
-    : title(window_title), owner_(owner ? owner->hwnd : nullptr), owner_id_(owner ? owner->id : 0), width_(width), height_(height) {
+    : title(window_title),
+      owner_(owner ? owner->hwnd : nullptr),
+      owner_id_(owner ? owner->id : 0),
+      width_(width),
+      height_(height) {
   const POINT at = centred(owner_, width, height);
   // Layered for the animations' alpha; a window without owner has its own taskbar button.
   const DWORD ex_style = WS_EX_LAYERED | (owner ? 0 : WS_EX_APPWINDOW);
   CreateWindowExW(ex_style, window_class(class_name, procedure), wide(title).c_str(),
-                  WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, at.x, at.y, width, height,
-                  owner_, nullptr, GetModuleHandleW(nullptr), this);
+                  WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, at.x, at.y, width, height, owner_, nullptr,
+                  GetModuleHandleW(nullptr), this);
   SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA);
   make_brush();
 }
@@ -155,8 +159,8 @@ LRESULT FrameWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return control_notify(*this, *reinterpret_cast<NMHDR*>(lparam));
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      return reinterpret_cast<LRESULT>(control_colour(*this, reinterpret_cast<HDC>(wparam),
-                                                      reinterpret_cast<HWND>(lparam)));
+      return reinterpret_cast<LRESULT>(
+          control_colour(*this, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)));
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
@@ -212,8 +216,9 @@ RECT FrameWindow::title_button_rect(TitleButton b) const {
 }
 
 FrameWindow::TitleButton FrameWindow::title_button_at(POINT p) const {
-  const std::pair<TitleButton, int> items[] = {
-      {TitleButton::close, title_close}, {TitleButton::maximise, title_maximise}, {TitleButton::minimise, title_minimise}};
+  const std::pair<TitleButton, int> items[] = {{TitleButton::close, title_close},
+                                               {TitleButton::maximise, title_maximise},
+                                               {TitleButton::minimise, title_minimise}};
   for (auto [b, flag] : items) {
     const RECT r = title_button_rect(b);
     if ((title_items_ & flag) && PtInRect(&r, p)) return b;
@@ -238,8 +243,9 @@ void FrameWindow::draw_title(Gdiplus::Graphics& g) const {
     g.DrawString(caption.c_str(), int(caption.size()), &font,
                  Gdiplus::RectF(10, 2, Gdiplus::REAL(width_ - 120), title_button_h), &format, &ink);
   }
-  const std::pair<TitleButton, int> items[] = {
-      {TitleButton::close, title_close}, {TitleButton::maximise, title_maximise}, {TitleButton::minimise, title_minimise}};
+  const std::pair<TitleButton, int> items[] = {{TitleButton::close, title_close},
+                                               {TitleButton::maximise, title_maximise},
+                                               {TitleButton::minimise, title_minimise}};
   for (auto [b, flag] : items) {
     if (!(title_items_ & flag)) continue;
     const RECT r = title_button_rect(b);

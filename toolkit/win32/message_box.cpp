@@ -67,7 +67,8 @@ Answer show_box(const MessageBoxSpec& request) {
   const std::vector<std::string> texts = box_button_texts(request);
   const std::vector<std::string> lines = lines_of(request.text);
   const int text_left = request.icon == Icon::none ? 20 : 66;
-  const int width = std::clamp(text_left + widest(lines) + 24, std::max(360, int(answers.size()) * (button_w + button_gap) + 40), 720);
+  const int width = std::clamp(text_left + widest(lines) + 24,
+                               std::max(360, int(answers.size()) * (button_w + button_gap) + 40), 720);
   const int height = 40 + int(lines.size()) * line_height + 20 + button_h + 16;
 
   const WindowId box = create_window(request.owner, request.title, width, height);
@@ -84,8 +85,8 @@ Answer show_box(const MessageBoxSpec& request) {
     buttons.push_back(add_button(box, {x, height - button_h - 14, button_w, button_h}, t));
     x += button_w + button_gap;
   }
-  const int chosen = request.default_button >= 1 && request.default_button <= int(buttons.size())
-                         ? request.default_button : 1;
+  const int chosen =
+      request.default_button >= 1 && request.default_button <= int(buttons.size()) ? request.default_button : 1;
   frame->default_button = buttons[size_t(chosen - 1)];
   set_click_handler(box, [&](WindowId, ControlId c, ControlKind) {
     const auto at = std::find(buttons.begin(), buttons.end(), c);

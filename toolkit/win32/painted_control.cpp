@@ -31,7 +31,7 @@ void draw_text(Gdiplus::Graphics& g, const ControlEntry& e, bool enabled, int wi
   const Gdiplus::REAL size = Gdiplus::REAL(e.style.size > 0 ? e.style.size : 12);
   Gdiplus::StringFormat format;
   const bool centred = e.align == Align::centre || e.kind == ControlKind::web_view;
-  format.SetAlignment(centred                    ? Gdiplus::StringAlignmentCenter
+  format.SetAlignment(centred                   ? Gdiplus::StringAlignmentCenter
                       : e.align == Align::right ? Gdiplus::StringAlignmentFar
                                                 : Gdiplus::StringAlignmentNear);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);

@@ -27,8 +27,8 @@ std::shared_ptr<Gdiplus::Bitmap> decode_pixmap(const Picture& picture) {
 
 // A copy that owns its pixels: a decoded GDI+ bitmap keeps reading its stream.
 std::shared_ptr<Gdiplus::Bitmap> own_copy(Gdiplus::Bitmap& decoded) {
-  auto copy = std::make_shared<Gdiplus::Bitmap>(int(decoded.GetWidth()), int(decoded.GetHeight()),
-                                                PixelFormat32bppARGB);
+  auto copy =
+      std::make_shared<Gdiplus::Bitmap>(int(decoded.GetWidth()), int(decoded.GetHeight()), PixelFormat32bppARGB);
   Gdiplus::Graphics g(copy.get());
   g.DrawImage(&decoded, 0, 0, int(decoded.GetWidth()), int(decoded.GetHeight()));
   return copy;

@@ -29,16 +29,16 @@ struct ControlEntry {
   Style style;
   std::function<void(int)> on_change;
   std::string link_target;
-  std::string text;                                // labels and links: drawn by the toolkit
-  Align align = Align::left;                       // labels
-  Effect effect = Effect::none;                    // labels
-  bool hovered = false;                            // links and image toggles
-  bool checked = false;                            // image toggles
-  std::shared_ptr<Gdiplus::Bitmap> picture;        // image toggles
-  ControlId group = 0;                             // radio buttons: their group box
-  std::vector<std::vector<std::string>> rows;      // list views
-  int columns = 0;                                 // list views
-  std::string address;                             // web views
+  std::string text;                            // labels and links: drawn by the toolkit
+  Align align = Align::left;                   // labels
+  Effect effect = Effect::none;                // labels
+  bool hovered = false;                        // links and image toggles
+  bool checked = false;                        // image toggles
+  std::shared_ptr<Gdiplus::Bitmap> picture;    // image toggles
+  ControlId group = 0;                         // radio buttons: their group box
+  std::vector<std::vector<std::string>> rows;  // list views
+  int columns = 0;                             // list views
+  std::string address;                         // web views
 };
 
 WindowId register_window(FrameWindow* window);

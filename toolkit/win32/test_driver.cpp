@@ -3,8 +3,8 @@
 
 #include <windows.h>
 // After windows.h, which they need.
-#include <gdiplus.h>
 #include <commctrl.h>
+#include <gdiplus.h>
 
 #include <vector>
 
