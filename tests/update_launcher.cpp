@@ -16,7 +16,10 @@
 
 namespace {
 
-void report(const char* file, const std::string& line) { std::ofstream(file, std::ios::app) << line << '\n'; }
+// Binary, so that every system's report ends its lines in \n alone.
+void report(const char* file, const std::string& line) {
+  std::ofstream(file, std::ios::app | std::ios::binary) << line << '\n';
+}
 
 }  // namespace
 
