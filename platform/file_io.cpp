@@ -69,4 +69,9 @@ void remove_stale_temporaries(const std::filesystem::path& folder, std::chrono::
   }
 }
 
+// Each system reads with no limit where it is given 0.
+std::optional<std::string> read_file(const std::filesystem::path& file, ReadProblem* problem) {
+  return read_file_up_to(file, 0, problem);
+}
+
 }  // namespace brisklet

@@ -25,10 +25,12 @@ ReadProblem problem_of(int error) {
   }
 }
 
+}  // namespace
+
 // The file's bytes; a file of more than `limit` bytes (0: no limit) is refused
 // as too large, by its size before anything is read, or once the reading passes
 // the limit for a file that grows or tells no size.
-std::optional<std::string> read_up_to(const std::filesystem::path& file, int64_t limit, ReadProblem* problem) {
+std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit, ReadProblem* problem) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (problem) *problem = problem_of(errno);
@@ -52,16 +54,6 @@ std::optional<std::string> read_up_to(const std::filesystem::path& file, int64_t
   }
   ::close(fd);
   return bytes;
-}
-
-}  // namespace
-
-std::optional<std::string> read_file(const std::filesystem::path& file, ReadProblem* problem) {
-  return read_up_to(file, 0, problem);
-}
-
-std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit, ReadProblem* problem) {
-  return read_up_to(file, limit, problem);
 }
 
 TemporaryFile create_temporary_sibling(const std::filesystem::path& file, unsigned permissions) {

@@ -2,8 +2,6 @@
 
 #include <libsecret/secret.h>
 
-#include <random>
-
 #include "platform/shared_library.h"
 
 namespace brisklet {
@@ -49,21 +47,7 @@ const SecretSchema* schema() {
   return &s;
 }
 
-std::string new_entry_id() {
-  std::random_device random;
-  static const char hex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 32; ++i) id += hex[random() % 16];
-  return id;
-}
-
 }  // namespace
-
-std::optional<std::string> keyring_store(const std::string& password) {
-  const std::string id = new_entry_id();
-  if (!keyring_store_at(id, password, "Brisklet 账号密码")) return std::nullopt;
-  return id;
-}
 
 bool keyring_store_at(const std::string& entry_id, const std::string& value, const std::string& label) {
   if (!secret().loaded) return false;

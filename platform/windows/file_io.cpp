@@ -23,10 +23,12 @@ ReadProblem problem_of(DWORD error) {
   }
 }
 
+}  // namespace
+
 // The file's bytes; a file of more than `limit` bytes (0: no limit) is refused
 // as too large, by its size before anything is read, or once the reading passes
 // the limit for a file that grows.
-std::optional<std::string> read_up_to(const std::filesystem::path& file, int64_t limit, ReadProblem* problem) {
+std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit, ReadProblem* problem) {
   const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   const auto fail = [&](ReadProblem reason) -> std::optional<std::string> {
@@ -48,16 +50,6 @@ std::optional<std::string> read_up_to(const std::filesystem::path& file, int64_t
   }
   CloseHandle(handle);
   return bytes;
-}
-
-}  // namespace
-
-std::optional<std::string> read_file(const std::filesystem::path& file, ReadProblem* problem) {
-  return read_up_to(file, 0, problem);
-}
-
-std::optional<std::string> read_file_up_to(const std::filesystem::path& file, int64_t limit, ReadProblem* problem) {
-  return read_up_to(file, limit, problem);
 }
 
 // CREATE_NEW never opens what is there, a link included; the file may be

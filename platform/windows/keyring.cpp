@@ -6,7 +6,6 @@
 // clang-format on
 
 #include <charconv>
-#include <random>
 
 #include "platform/windows/wide_text.h"
 
@@ -53,21 +52,7 @@ void remove_parts_from(const std::string& entry_id, size_t first) {
     if (!CredDeleteW(target_of(entry_id, part).c_str(), CRED_TYPE_GENERIC, 0) && part > 0) break;
 }
 
-std::string new_entry_id() {
-  std::random_device random;
-  static const char hex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 32; ++i) id += hex[random() % 16];
-  return id;
-}
-
 }  // namespace
-
-std::optional<std::string> keyring_store(const std::string& password) {
-  const std::string id = new_entry_id();
-  if (!keyring_store_at(id, password, "Brisklet 账号密码")) return std::nullopt;
-  return id;
-}
 
 // The first part, written last, is "count\n" and the secret's first bytes;
 // the parts after it go first, so a failed store leaves the old count.

@@ -28,6 +28,10 @@ foreach(dll zlib1.dll libcurl-4.dll libcrypto-3-x64.dll liblzma-5.dll)
   list(APPEND runtime_dlls ${dll_file})
 endforeach()
 file(COPY ${runtime_dlls} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+# Their names, one a line, for the package to take beside the launcher.
+list(TRANSFORM runtime_dlls REPLACE "^.*/" "" OUTPUT_VARIABLE runtime_dll_names)
+list(JOIN runtime_dll_names "\n" runtime_dll_lines)
+file(WRITE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/runtime-dlls.txt "${runtime_dll_lines}\n")
 
 # Tests run under Wine, in a Wine prefix inside the build folder.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_run.sh ${CMAKE_BINARY_DIR}/wine)
