@@ -320,6 +320,21 @@ TEST_F(SelfUpdateTest, ABuildItsSignedStatementVouchesForTakesOverWithTheSameArg
   EXPECT_EQ(asked_after_the_offer(), (std::vector<std::string>{".statement", ".statement.sig", ""}));
 }
 
+// The build a hand-over left beside the new one goes at the next start,
+// here of the test's launcher put back in its place.
+TEST_F(SelfUpdateTest, TheNextStartRemovesTheBuildAHandOverLeft) {
+  if (!test::keeps_replaced_build()) GTEST_SKIP() << "a hand-over here leaves no build behind";
+  publish_release(test::zip_bytes({{"update.exe", next_build}}));
+  run_update(key.public_hex());
+  const Path replaced = run_dir.path() / (launcher_name + ".old");
+  ASSERT_TRUE(std::filesystem::exists(replaced));
+  std::filesystem::copy_file(UPDATE_LAUNCHER, launcher, std::filesystem::copy_options::overwrite_existing);
+  const std::vector<std::string> lines = run({"hand over", (served.folder.path() / "missing").string()});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("old build goes on: ", 0), 0u) << lines[0];  // no update.exe to hand over to
+  EXPECT_FALSE(std::filesystem::exists(replaced));
+}
+
 // Releases made before statements named a system were all Linux builds.
 TEST_F(SelfUpdateTest, AStatementOfTheFirstFormIsTakenOnLinuxAlone) {
   const std::string archive = test::zip_bytes({{"update.exe", next_build}});
