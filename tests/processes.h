@@ -18,6 +18,12 @@ StartedProgram start_program(const std::vector<std::string>& arguments);
 // Waits for it to end: its exit code, -1 when it did not end by itself.
 int wait_for(StartedProgram program);
 
+// Runs the program to its end and to the end of the program it hands over
+// to, if any (on Linux the same process, execed; on Windows one it starts
+// before it ends): the exit code of the program started, -1 when it did not
+// start or end by itself.
+int run_through_hand_over(const std::vector<std::string>& arguments);
+
 // True when this process may read and write whatever the folder rights say
 // (root on Linux; Windows has no such user for these tests).
 bool running_with_every_right();

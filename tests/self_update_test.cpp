@@ -1,25 +1,18 @@
 #include "updates/self_update.h"
 
-#include <elf.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/eventfd.h>
-#include <sys/fanotify.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <set>
-#include <thread>
 
+#include "changed_programs.h"
+#include "held_opens.h"
 #include "net_test_support.h"
 #include "platform/hand_over.h"
-#include "platform/system_name.h"
+#include "platform/path_text.h"
+#include "processes.h"
+#include "this_system.h"
+#include "unreplaceable_file.h"
 #include "update_test_support.h"
 #include "updates/update_signature.h"
 #include "updates/update_statement.h"
@@ -37,93 +30,23 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// The libraries the launcher loads from its own folder, where the system needs them there.
+std::vector<Path> launcher_libraries() {
+  std::vector<Path> files;
+  const std::string list = LAUNCHER_LIBRARIES;
+  for (size_t start = 0, end; start < list.size(); start = end + 1) {
+    end = std::min(list.find('|', start), list.size());
+    files.push_back(path_from_utf8(list.substr(start, end - start)));
+  }
+  return files;
+}
+
 // Every file and folder below `folder`, by relative name.
 std::set<std::string> contents(const Path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
     names.insert(test::relative_text(entry.path(), folder));
   return names;
-}
-
-// Starts the program and waits for it to end; its exit status.
-int run_process(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
-// The program with the path of its loader spoilt: a true executable for this
-// machine that the system cannot start.
-std::string without_loader(std::string program) {
-  Elf64_Ehdr header;
-  std::memcpy(&header, program.data(), sizeof header);
-  for (int i = 0; i < header.e_phnum; ++i) {
-    Elf64_Phdr segment;
-    std::memcpy(&segment, program.data() + header.e_phoff + i * header.e_phentsize, sizeof segment);
-    if (segment.p_type == PT_INTERP) program[segment.p_offset + 1] = 'X';
-  }
-  return program;
-}
-
-// Lets a test act at the moment another process opens a file in `folder`:
-// each open waits until `on_open` has had the file, through a descriptor of
-// its own open for reading and writing. What would otherwise be a race
-// between a check and a later reopen becomes certain. Needs the right to
-// watch opens (CAP_SYS_ADMIN).
-class OpenWatch {
- public:
-  OpenWatch(const Path& folder, std::function<void(int file)> on_open) : on_open_(std::move(on_open)) {
-    group_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDWR | O_LARGEFILE);
-    if (group_ >= 0 &&
-        fanotify_mark(group_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, folder.c_str()) != 0) {
-      ::close(group_);
-      group_ = -1;
-    }
-    if (group_ >= 0) watcher_ = std::thread([this] { answer_opens(); });
-  }
-  ~OpenWatch() {
-    if (group_ >= 0) {
-      eventfd_write(stop_, 1);
-      watcher_.join();
-      ::close(group_);
-    }
-    ::close(stop_);
-  }
-  bool watching() const { return group_ >= 0; }
-
- private:
-  void answer_opens() {
-    pollfd waits[] = {{group_, POLLIN, 0}, {stop_, POLLIN, 0}};
-    alignas(fanotify_event_metadata) char buffer[4096];
-    while (::poll(waits, 2, -1) > 0 && !(waits[1].revents & POLLIN)) {
-      ssize_t length = ::read(group_, buffer, sizeof buffer);
-      for (auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer); FAN_EVENT_OK(event, length);
-           event = FAN_EVENT_NEXT(event, length)) {
-        if (event->fd < 0) continue;
-        on_open_(event->fd);
-        const fanotify_response allow{event->fd, FAN_ALLOW};
-        EXPECT_EQ(::write(group_, &allow, sizeof allow), ssize_t(sizeof allow));
-        ::close(event->fd);
-      }
-    }
-  }
-
-  std::function<void(int)> on_open_;
-  int group_ = -1;
-  int stop_ = eventfd(0, EFD_CLOEXEC);
-  std::thread watcher_;
-};
-
-std::string bytes_of(int file) {
-  std::string bytes;
-  char buffer[65536];
-  for (ssize_t n; (n = ::pread(file, buffer, sizeof buffer, off_t(bytes.size()))) > 0;) bytes.append(buffer, size_t(n));
-  return bytes;
 }
 
 }  // namespace
@@ -273,25 +196,23 @@ TEST(UpdateStatementTest, OnlyTheFiveLinesInTheirOwnFormAreRead) {
 TEST(HandOverTest, OnlyAnExecutableForThisMachineIsAccepted) {
   test::TempRunDir dir;
   const std::string program = test::read_bytes(NEXT_BUILD_FILE);
-  auto with_byte = [&](size_t at, char value) {
-    std::string changed = program;
-    changed[at] = value;
-    return changed;
-  };
   const std::pair<std::string, std::string> cases[] = {
       {"program", program},
       {"fixed-address program", test::read_bytes(FIXED_ADDRESS_PROGRAM_FILE)},
       {"shared library", test::read_bytes(SHARED_LIBRARY_FILE)},
-      {"other machine", with_byte(EI_NIDENT + 2, char(EM_PPC))},
-      {"other word size", with_byte(EI_CLASS, char(sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64))},
-      {"relocatable object", with_byte(EI_NIDENT, char(ET_REL))},
+      {"other machine", test::for_other_machine(program)},
+      {"other word size", test::of_other_word_size(program)},
+      {"unlinked object", test::as_unlinked_object(program)},
       {"script", "#!/bin/sh\necho new build\n"},
       {"cut header", program.substr(0, 18)},
   };
   for (const auto& [name, bytes] : cases) {
     test::write_bytes(dir.path() / name, bytes);
-    const OpenFile file = open_new_build(dir.path() / name);
-    EXPECT_EQ(is_executable_for_this_machine(file), name.ends_with("program")) << name;
+    {
+      const OpenFile file = open_new_build(dir.path() / name);
+      EXPECT_EQ(is_executable_for_this_machine(file), name.ends_with("program")) << name;
+    }
+    // Gone once the opening has closed: on Linux at once, on Windows then.
     EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
   }
   EXPECT_FALSE(is_executable_for_this_machine(open_new_build(dir.path() / "missing")));
@@ -306,6 +227,8 @@ class SelfUpdateTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(served.server.start(), 0);
     std::filesystem::copy_file(UPDATE_LAUNCHER, launcher);
+    for (const Path& library : launcher_libraries())
+      std::filesystem::copy_file(library, run_dir.path() / library.filename());
     served.add("update/briskletnew/checkversion", "latestversion5.23|" + served.url("/" + archive_path));
   }
   // The archive, its statement and the statement's signature; an empty one is not published.
@@ -328,7 +251,7 @@ class SelfUpdateTest : public ::testing::Test {
   std::vector<std::string> run(std::vector<std::string> arguments) {
     std::filesystem::remove(report);
     arguments.insert(arguments.begin(), {launcher.string(), report.string()});
-    EXPECT_EQ(run_process(arguments), 0);
+    EXPECT_EQ(test::run_through_hand_over(arguments), 0);
     return lines_of(test::read_bytes(report));
   }
   std::vector<std::string> run_update(const std::string& key_hex) {
@@ -351,8 +274,16 @@ class SelfUpdateTest : public ::testing::Test {
   }
   void expect_old_build_in_place() {
     EXPECT_EQ(test::read_bytes(launcher), old_build);
-    EXPECT_TRUE((std::filesystem::status(launcher).permissions() & std::filesystem::perms::owner_exec) !=
-                std::filesystem::perms::none);
+    if (test::keeps_mode_bits()) {
+      EXPECT_TRUE((std::filesystem::status(launcher).permissions() & std::filesystem::perms::owner_exec) !=
+                  std::filesystem::perms::none);
+    }
+  }
+  // What the run directory holds: the launcher as installed, and `others`.
+  std::set<std::string> installed_and(std::set<std::string> others) const {
+    others.insert(launcher_name);
+    for (const Path& library : launcher_libraries()) others.insert(utf8_of_path(library.filename()));
+    return others;
   }
   std::string started_with(const std::vector<std::string>& arguments) const {
     std::string line =
@@ -364,7 +295,8 @@ class SelfUpdateTest : public ::testing::Test {
   test::SigningKey key;
   test::ServedFolder served;
   test::TempRunDir run_dir;
-  const Path launcher = run_dir.path() / "brisklet";
+  const std::string launcher_name = "brisklet" PROGRAM_SUFFIX;
+  const Path launcher = run_dir.path() / launcher_name;
   const Path report = served.folder.path() / "report.txt";
   const std::string old_build = test::read_bytes(UPDATE_LAUNCHER);
   const std::string next_build = test::read_bytes(NEXT_BUILD_FILE);
@@ -379,8 +311,28 @@ TEST_F(SelfUpdateTest, ABuildItsSignedStatementVouchesForTakesOverWithTheSameArg
   EXPECT_EQ(lines, (std::vector<std::string>{"offered: 发现Brisklet新版本5.23",
                                              started_with({served.server.base_url(), key.public_hex()})}));
   EXPECT_EQ(test::read_bytes(launcher), next_build);
-  EXPECT_EQ(contents(run_dir.path()), (std::set<std::string>{"brisklet", "mctemp", "notes.txt"}));
+  std::set<std::string> left = installed_and({"mctemp", "notes.txt"});
+  if (test::keeps_replaced_build()) {
+    left.insert(launcher_name + ".old");
+    EXPECT_EQ(test::read_bytes(run_dir.path() / (launcher_name + ".old")), old_build);
+  }
+  EXPECT_EQ(contents(run_dir.path()), left);
   EXPECT_EQ(asked_after_the_offer(), (std::vector<std::string>{".statement", ".statement.sig", ""}));
+}
+
+// The build a hand-over left beside the new one goes at the next start,
+// here of the test's launcher put back in its place.
+TEST_F(SelfUpdateTest, TheNextStartRemovesTheBuildAHandOverLeft) {
+  if (!test::keeps_replaced_build()) GTEST_SKIP() << "a hand-over here leaves no build behind";
+  publish_release(test::zip_bytes({{"update.exe", next_build}}));
+  run_update(key.public_hex());
+  const Path replaced = run_dir.path() / (launcher_name + ".old");
+  ASSERT_TRUE(std::filesystem::exists(replaced));
+  std::filesystem::copy_file(UPDATE_LAUNCHER, launcher, std::filesystem::copy_options::overwrite_existing);
+  const std::vector<std::string> lines = run({"hand over", (served.folder.path() / "missing").string()});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("old build goes on: ", 0), 0u) << lines[0];  // no update.exe to hand over to
+  EXPECT_FALSE(std::filesystem::exists(replaced));
 }
 
 // Releases made before statements named a system were all Linux builds.
@@ -389,7 +341,7 @@ TEST_F(SelfUpdateTest, AStatementOfTheFirstFormIsTakenOnLinuxAlone) {
   const std::string statement = test::linux_only_statement("5.23", test::machine_name(), test::sha256_of(archive));
   publish(archive, statement, key.sign(statement));
   const std::vector<std::string> lines = run_update(key.public_hex());
-  if (game_os_name() == "linux") {
+  if (test::vendor_os_name() == std::string("linux")) {
     EXPECT_EQ(lines, (std::vector<std::string>{"offered: 发现Brisklet新版本5.23",
                                                started_with({served.server.base_url(), key.public_hex()})}));
     EXPECT_EQ(test::read_bytes(launcher), next_build);
@@ -420,7 +372,8 @@ TEST_F(SelfUpdateTest, ABuildItsStatementDoesNotVouchForIsNeitherUnpackedNorRun)
       signed_case("other machine", archive,
                   test::update_statement("5.23", machine == "aarch64" ? "x86_64" : "aarch64", sha), false),
       signed_case("other system", archive,
-                  test::update_statement("5.23", machine, sha, game_os_name() == "windows" ? "linux" : "windows"),
+                  test::update_statement("5.23", machine, sha,
+                                         test::vendor_os_name() == std::string("windows") ? "linux" : "windows"),
                   false),
       signed_case("malformed statement", archive, "version=5.23\nmachine=" + machine + "\nsha256=" + sha + "\n", false),
       {"signed with another key", archive, good, other.sign(good), false},
@@ -440,8 +393,7 @@ TEST_F(SelfUpdateTest, ABuildItsStatementDoesNotVouchForIsNeitherUnpackedNorRun)
     expect_old_build_goes_on(run_update(key.public_hex()));
     const std::vector<std::string> asked = asked_after_the_offer();
     EXPECT_EQ(std::find(asked.begin(), asked.end(), "") != asked.end(), c.fetched);
-    const std::set<std::string> left =
-        c.fetched ? std::set<std::string>{"brisklet", "mctemp"} : std::set<std::string>{"brisklet"};
+    const std::set<std::string> left = c.fetched ? installed_and({"mctemp"}) : installed_and({});
     EXPECT_EQ(contents(run_dir.path()), left);
   }
 }
@@ -453,11 +405,11 @@ TEST_F(SelfUpdateTest, TheArchiveBytesCheckedAreTheBytesUnpackedWhateverHappensT
   std::filesystem::create_directories(temp_dir());
   // Once the archive has been read for its check, any later open finds other bytes in the file.
   int archive_opens = 0;
-  OpenWatch watch(temp_dir(), [&](int file) {
-    if (bytes_of(file) != checked || ++archive_opens == 1) return;
-    EXPECT_TRUE(::ftruncate(file, 0) == 0 && ::pwrite(file, other.data(), other.size(), 0) == ssize_t(other.size()));
+  test::HeldOpens watch(temp_dir(), [&](const std::string& bytes) -> std::optional<std::string> {
+    if (bytes != checked || ++archive_opens == 1) return std::nullopt;
+    return other;
   });
-  if (!watch.watching()) GTEST_SKIP() << "this user cannot watch the opening of files";
+  if (!watch.holding()) GTEST_SKIP() << "no process of this user may hold another's opening of a file here";
   const std::vector<std::string> lines = run_update(key.public_hex());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], started_with({served.server.base_url(), key.public_hex()}));
@@ -468,32 +420,25 @@ TEST_F(SelfUpdateTest, AnArchiveWithoutUpdateExeLeavesItsFilesAndStartsNothing) 
   test::write_bytes(run_dir.path() / "update.exe", next_build);  // from elsewhere: it must not be run
   publish_release(test::zip_bytes({{"notes.txt", "what is new"}}));
   expect_old_build_goes_on(run_update(key.public_hex()));
-  EXPECT_EQ(contents(run_dir.path()), (std::set<std::string>{"brisklet", "mctemp", "notes.txt"}));
+  EXPECT_EQ(contents(run_dir.path()), installed_and({"mctemp", "notes.txt"}));
 }
 
 TEST_F(SelfUpdateTest, WhenTheNewBuildCannotTakeThePlaceOfTheOldTheOldGoesOn) {
   publish_release(test::zip_bytes({{"update.exe", next_build}}));
-  // An immutable file cannot be renamed over, not even by root.
-  const int fd = ::open(launcher.c_str(), O_RDONLY);
-  int flags = 0;
-  ioctl(fd, FS_IOC_GETFLAGS, &flags);
-  flags |= FS_IMMUTABLE_FL;
-  if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
-    ::close(fd);
-    GTEST_SKIP() << "this file system or user cannot make a file immutable";
+  std::vector<std::string> lines;
+  {
+    const test::UnreplaceableFile held(launcher);
+    if (!held.held()) GTEST_SKIP() << "this file system or user cannot hold a file unreplaceable";
+    lines = run_update(key.public_hex());
   }
-  const std::vector<std::string> lines = run_update(key.public_hex());
-  flags &= ~FS_IMMUTABLE_FL;
-  ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  ::close(fd);
   expect_old_build_goes_on(lines);
-  EXPECT_EQ(contents(run_dir.path()), (std::set<std::string>{"brisklet", "mctemp"}));
+  EXPECT_EQ(contents(run_dir.path()), installed_and({"mctemp"}));
 }
 
 TEST_F(SelfUpdateTest, WhenTheNewBuildCannotStartTheOldIsPutBack) {
-  publish_release(test::zip_bytes({{"update.exe", without_loader(next_build)}}));
+  publish_release(test::zip_bytes({{"update.exe", test::not_startable(next_build)}}));
   expect_old_build_goes_on(run_update(key.public_hex()));
-  EXPECT_EQ(contents(run_dir.path()), (std::set<std::string>{"brisklet", "mctemp"}));
+  EXPECT_EQ(contents(run_dir.path()), installed_and({"mctemp"}));
 }
 
 TEST_F(SelfUpdateTest, TheHandOverStartsWhatItOpenedAndCheckedWhateverIsPutUnderItsNameAfterwards) {

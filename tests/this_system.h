@@ -12,6 +12,10 @@ bool keeps_mode_bits();
 // Whether the tests' Java runs Java programs. On Windows it is a recording
 // stand-in (no Windows JVM runs here), which only writes down how it was started.
 bool java_runs_programs();
+// Whether a hand-over to a new build leaves the build it replaced beside
+// it, renamed with ".old" added, for the next start to remove: Windows
+// cannot remove a program while it runs.
+bool keeps_replaced_build();
 
 }  // namespace brisklet::test
 

@@ -1,5 +1,6 @@
-// The running launcher of the self-update tests: it runs the update check as
-// the launcher does, saying yes to the offer. Built a second time with
+// The running launcher of the self-update tests: it starts as the launcher
+// does, removing what an earlier hand-over left, and runs the update check
+// as the launcher does, saying yes to the offer. Built a second time with
 // NEXT_BUILD, it is the new build, which only reports how it was started.
 // Usage: update_launcher REPORT_FILE SERVER_BASE PUBLIC_KEY_HEX
 //        update_launcher REPORT_FILE "hand over" OTHER_FILE
@@ -16,7 +17,10 @@
 
 namespace {
 
-void report(const char* file, const std::string& line) { std::ofstream(file, std::ios::app) << line << '\n'; }
+// Binary, so that every system's report ends its lines in \n alone.
+void report(const char* file, const std::string& line) {
+  std::ofstream(file, std::ios::app | std::ios::binary) << line << '\n';
+}
 
 }  // namespace
 
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
 #else
   using namespace brisklet;
   set_run_directory(executable_directory());
+  remove_replaced_build();
   if (std::string(argv[2]) == "hand over") {
     const OpenFile build = open_new_build(new_build_file());
     // Linux has removed the name, so the copy takes it, apart from the build;

@@ -13,6 +13,7 @@
 
 #include "platform/system_name.h"
 #include "test_support.h"
+#include "this_system.h"
 
 namespace brisklet::test {
 
@@ -92,7 +93,7 @@ inline std::string sha256_of(const std::string& bytes) {
 
 // The statement a release publishes beside its archive, by default for this system.
 inline std::string update_statement(const std::string& version, const std::string& machine, const std::string& sha256,
-                                    const std::string& os = game_os_name()) {
+                                    const std::string& os = vendor_os_name()) {
   return "format=brisklet-update-2\nversion=" + version + "\nos=" + os + "\nmachine=" + machine + "\nsha256=" +
          sha256 + "\n";
 }

@@ -22,6 +22,8 @@ int wait_for(StartedProgram program) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int run_through_hand_over(const std::vector<std::string>& arguments) { return wait_for(start_program(arguments)); }
+
 bool running_with_every_right() { return ::geteuid() == 0; }
 
 int as_ordinary_user(const std::function<int()>& check) {

@@ -4,6 +4,7 @@ namespace brisklet::test {
 
 const char* vendor_os_name() { return "windows"; }
 bool java_runs_programs() { return false; }
+bool keeps_replaced_build() { return true; }
 bool keeps_mode_bits() { return false; }
 
 }  // namespace brisklet::test
