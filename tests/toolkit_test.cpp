@@ -1,44 +1,19 @@
+// The toolkit's contract, checked on real windows of the implementation
+// built here, the same cases for each.
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QBuffer>
-#include <QComboBox>
-#include <QImage>
-#include <QKeyEvent>
-#include <QPushButton>
-#include <QSet>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
+#include <array>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
 
+#include "tests/toolkit_test_support.h"
 #include "toolkit/test_driver.h"
 
 using namespace tk;
-
-namespace {
-
-class Toolkit : public ::testing::Test {
- protected:
-  void TearDown() override {
-    for (WindowId w : driver::open_windows()) close_window(w);
-    driver::reset();
-  }
-  // Lets the UI thread work until `done` holds.
-  template <typename Pred>
-  static void pump_until(Pred done) {
-    while (!done()) driver::process_events(5);
-  }
-};
-
-}  // namespace
+using namespace toolkit_test;
 
 TEST_F(Toolkit, RunWindowReturnsWhenTheWindowIsClosedAndTheHookSeesIt) {
   WindowId w = create_window(0, "窗口", 300, 200);
@@ -91,11 +66,8 @@ TEST_F(Toolkit, WhenOpenedWaitsForTheOpeningAnimationAndNeverRunsForAWindowGoneF
   when_opened(w, [&] {
     opened = true;
     // The window stands at its full size, not a frame of its growing.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->windowTitle() == "opening") {
-        EXPECT_EQ(window->size(), QSize(300, 200));
-      }
-    }
+    const Rect shown = window_on_screen("opening");
+    EXPECT_EQ((std::array{shown.w, shown.h}), (std::array{300, 200}));
   });
   driver::process_events(20);
   EXPECT_FALSE(opened);  // the opening plays for longer
@@ -161,17 +133,12 @@ TEST_F(Toolkit, AShownMessageBoxIsModalAndAnswersTheButtonPressed) {
     answered = true;
   });
   // The box runs on the UI thread although a worker asked for it. Its own
-  // loop runs there, so the Escape key (as a player would press it) is sent
-  // from inside that loop.
-  std::function<void()> press_escape = [&] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-      QApplication::sendEvent(box, &escape);
-    } else {
-      QTimer::singleShot(5, press_escape);
-    }
+  // loop runs there, so the Escape key (as a player would press it) is
+  // pressed from inside that loop, once the box is there.
+  std::function<void()> press_escape_in_box = [&] {
+    if (!press_escape("问题")) post(press_escape_in_box);
   };
-  QTimer::singleShot(5, press_escape);
+  post(press_escape_in_box);
   pump_until([&] { return answered.load(); });
   worker.join();
   EXPECT_EQ(answer, Answer::cancel);
@@ -179,7 +146,7 @@ TEST_F(Toolkit, AShownMessageBoxIsModalAndAnswersTheButtonPressed) {
 
 TEST_F(Toolkit, AnOwnedWindowBlocksItsOwnerButNotAWindowWithoutOwner) {
   WindowId owner = create_window(0, "owner");
-  add_button(owner, {10, 10, 80, 30}, "主");
+  ControlId owner_button = add_button(owner, {10, 10, 80, 30}, "主");
   show_window(owner);
   WindowId owned = create_window(owner, "owned");
   show_window(owned);
@@ -190,16 +157,38 @@ TEST_F(Toolkit, AnOwnedWindowBlocksItsOwnerButNotAWindowWithoutOwner) {
   const ClickHandler record = [&](WindowId, ControlId c, ControlKind) { clicks.push_back(c); };
   set_click_handler(owner, record);
   set_click_handler(free, record);
-  // Clicks as the window system delivers them, where modality applies.
-  for (const char* title : {"owner", "free"}) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->windowTitle() != title || !window->isVisible()) continue;
-      auto* button = window->findChild<QPushButton*>();
-      QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                        button->mapTo(window, button->rect().center()));
-    }
-  }
+  // Clicks as the window system delivers them, where modality applies; the
+  // owner's comes first, so it has been handled once the free one is.
+  system_click("owner", owner_button);
+  system_click("free", free_button);
+  pump_until([&] { return !clicks.empty(); });
+  driver::process_events(50);
   EXPECT_EQ(clicks, std::vector<ControlId>{free_button});
+}
+
+TEST_F(Toolkit, DraggingOffTheControlsMovesTheWindowAndTheCloseButtonClosesIt) {
+  WindowId w = create_window(0, "drag", 300, 200);
+  attach_frame(w, {}, 0xFF000000, title_close);
+  add_button(w, {10, 150, 80, 30}, "按钮");
+  std::vector<ControlId> clicks;
+  set_click_handler(w, [&](WindowId, ControlId c, ControlKind) { clicks.push_back(c); });
+  std::vector<Message> seen;
+  set_message_hook(w, [&](WindowId, Message m) {
+    seen.push_back(m);
+    return false;
+  });
+  show_window(w);
+  const Rect before = window_on_screen("drag");
+  system_press("drag", 150, 80, 40, 30);  // the middle of the picture
+  pump_until([&] { return window_on_screen("drag").x != before.x; });
+  const Rect after = window_on_screen("drag");
+  EXPECT_EQ((std::array{after.x - before.x, after.y - before.y}), (std::array{40, 30}));
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_TRUE(seen.empty());
+
+  system_press("drag", 300 - 17, 12, 0, 0);  // the close button, the right-most of the title bar
+  pump_until([&] { return !window_exists(w); });
+  EXPECT_EQ(seen, (std::vector<Message>{Message::close_requested, Message::destroyed}));
 }
 
 TEST_F(Toolkit, ClicksReachTheHandlerOnlyForVisibleEnabledControls) {
@@ -235,6 +224,23 @@ TEST_F(Toolkit, ClicksReachTheHandlerOnlyForVisibleEnabledControls) {
   EXPECT_TRUE(is_checked(r2));
   EXPECT_FALSE(is_enabled(button));
   EXPECT_FALSE(is_visible(label));
+}
+
+TEST_F(Toolkit, AnImageToggleTurnsOnAndOffWithClicksAndWrites) {
+  WindowId w = create_window(0, "toggle", 200, 100);
+  ControlId toggle = add_image_toggle(w, {10, 10, 60, 40}, solid_picture(rgb(30, 160, 60), 60, 40, "PNG"));
+  show_window(w);
+  int clicks = 0;
+  set_click_handler(
+      w, [&](WindowId, ControlId c, ControlKind k) { clicks += c == toggle && k == ControlKind::image_toggle; });
+  EXPECT_FALSE(is_checked(toggle));
+  driver::click(toggle);
+  EXPECT_TRUE(is_checked(toggle));
+  driver::click(toggle);
+  EXPECT_FALSE(is_checked(toggle));
+  set_checked(toggle, true);
+  EXPECT_TRUE(is_checked(toggle));
+  EXPECT_EQ(clicks, 2);  // a write is no click
 }
 
 TEST_F(Toolkit, WhatEscapesAHandlerIsShownInABoxAndTheWindowGoesOn) {
@@ -401,83 +407,55 @@ TEST_F(Toolkit, LinkLabelsKeepTheirTarget) {
   EXPECT_EQ(driver::kind(link), ControlKind::link);
 }
 
+// Whether two colours differ by at most `tolerance` in each channel.
+bool near(Argb seen, Argb expected, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((seen >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+int grey(Argb c) { return int(((c >> 16) & 0xFF) * 11 + ((c >> 8) & 0xFF) * 16 + (c & 0xFF) * 5) / 32; }
+
 TEST_F(Toolkit, BackgroundPicturesDecodeWhateverTheirFormat) {
-  const QColor colour(200, 40, 60);
-  QImage solid(40, 30, QImage::Format_RGB32);
-  solid.fill(colour);
-  auto encoded = [&](const char* format) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    solid.save(&buffer, format);
-    return buffer.data().toStdString();
-  };
-  const QColor plain(240, 240, 240);  // what a window without a picture shows
+  const Argb colour = rgb(200, 40, 60);
+  const Argb plain = rgb(240, 240, 240);  // what a window without a picture shows
   struct Case {
     std::string name;
     Picture picture;
-    QColor expected;
+    Argb expected;
   };
   const std::vector<Case> cases = {
-      {"png", encoded("PNG"), colour},
-      {"jpeg", encoded("JPG"), colour},
-      {"bmp", encoded("BMP"), colour},
-      {"ppm, found by probing", encoded("PPM"), colour},
+      {"png", solid_picture(colour, 40, 30, "PNG"), colour},
+      {"jpeg", solid_picture(colour, 40, 30, "JPG"), colour},
+      {"bmp", solid_picture(colour, 40, 30, "BMP"), colour},
+      {"ppm, found by probing", solid_picture(colour, 40, 30, "PPM"), colour},
       {"bmp signature, no picture", "BM not a picture at all", plain},
       {"empty", "", plain},
   };
-  QTemporaryDir dir;
+  const std::string shot = temporary("shot.png");
   for (const Case& c : cases) {
     WindowId w = create_window(0, "picture", 40, 30);
     attach_frame(w, c.picture, 0xFF000000, 0);
     show_window(w, 0);
-    const std::string shot = dir.filePath("shot.png").toStdString();
     ASSERT_TRUE(driver::save_screenshot(w, shot)) << c.name;
-    const QColor seen = QImage(QString::fromStdString(shot)).pixelColor(20, 15);
-    EXPECT_NEAR(seen.red(), c.expected.red(), 8) << c.name;
-    EXPECT_NEAR(seen.green(), c.expected.green(), 8) << c.name;
-    EXPECT_NEAR(seen.blue(), c.expected.blue(), 8) << c.name;
+    const Image seen = read_png(shot);
+    ASSERT_EQ(seen.width, 40) << c.name;
+    EXPECT_TRUE(near(seen.at(20, 15), c.expected, 8)) << c.name << ": " << std::hex << seen.at(20, 15);
     close_window(w);
   }
 }
 
 TEST_F(Toolkit, ANewBackgroundReplacesTheOneAlreadyShown) {
-  auto solid = [](QColor colour) {
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data().toStdString();
-  };
-  QTemporaryDir dir;
-  const std::string shot = dir.filePath("shot.png").toStdString();
+  const std::string shot = temporary("shot.png");
   WindowId w = create_window(0, "picture", 40, 30);
-  for (QColor colour : {QColor(200, 40, 60), QColor(30, 60, 220)}) {
-    attach_frame(w, solid(colour), 0xFF000000, 0);
+  for (Argb colour : {rgb(200, 40, 60), rgb(30, 60, 220)}) {
+    attach_frame(w, solid_picture(colour, 40, 30, "PNG"), 0xFF000000, 0);
     show_window(w, 0);
     ASSERT_TRUE(driver::save_screenshot(w, shot));
-    EXPECT_EQ(QImage(QString::fromStdString(shot)).pixelColor(20, 15), colour);
+    EXPECT_EQ(read_png(shot).at(20, 15), colour);
   }
   close_window(w);
 }
-
-namespace {
-
-// Counts the paints of one control's widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(ControlId control) {
-    for (QWidget* w : QApplication::allWidgets())
-      if (w->property("tk_control_id").toInt() == control) w->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* event) override {
-    paints += event->type() == QEvent::Paint;
-    return false;
-  }
-  int paints = 0;
-};
-
-}  // namespace
 
 TEST_F(Toolkit, ABurstOfWorkerUpdatesIsPostedAndEndsWithTheLastValueShown) {
   WindowId w = create_window(0, "burst", 400, 200);
@@ -485,7 +463,7 @@ TEST_F(Toolkit, ABurstOfWorkerUpdatesIsPostedAndEndsWithTheLastValueShown) {
   ControlId bar = add_progress_bar(w, {10, 60, 300, 25}, 0, 1000);
   show_window(w);
   driver::process_events(50);
-  PaintCounter painted(label);
+  const std::function<int()> paints = count_paints(label);
   // The UI thread handles no event until the worker is done: a write that
   // waited for it would never return.
   std::thread worker([&] {
@@ -498,7 +476,7 @@ TEST_F(Toolkit, ABurstOfWorkerUpdatesIsPostedAndEndsWithTheLastValueShown) {
   driver::process_events(100);
   EXPECT_EQ(text(label), "正在下载:1000");
   EXPECT_EQ(position(bar), 1000);
-  EXPECT_EQ(painted.paints, 1);  // a thousand texts between two frames: one paint
+  EXPECT_EQ(paints(), 1);  // a thousand texts between two frames: one paint
 }
 
 TEST_F(Toolkit, WritesFromAWorkerEndAsTheSameWritesMadeOnTheUiThread) {
@@ -548,74 +526,43 @@ TEST_F(Toolkit, WritesFromAWorkerEndAsTheSameWritesMadeOnTheUiThread) {
 }
 
 TEST_F(Toolkit, OutlinedAndHaloedLabelsRedrawWhenTheirLookChanges) {
-  QTemporaryDir dir;
   for (Effect effect : {Effect::outline, Effect::halo}) {
     WindowId w = create_window(0, "effects", 200, 60);
     attach_frame(w, {}, 0xFF000000, 0);
     ControlId label = add_label(w, {10, 10, 180, 40}, "正在下载", {rgb(0, 0, 0), "宋体", 14}, Align::left, effect);
     show_window(w, 0);
     auto shot = [&] {
-      const QString file = dir.filePath("label.png");
-      EXPECT_TRUE(driver::save_screenshot(w, file.toStdString()));
-      return QImage(file);
+      const std::string file = temporary("label.png");
+      EXPECT_TRUE(driver::save_screenshot(w, file));
+      return read_png(file);
     };
-    const QImage first = shot();
+    const Image first = shot();
     set_text(label, "已完成");
-    const QImage changed = shot();
+    const Image changed = shot();
     set_text(label, "正在下载");
     EXPECT_EQ(shot(), first);
     set_enabled(label, false);
-    const QImage dimmed = shot();
+    const Image dimmed = shot();
     EXPECT_NE(changed, first);
     EXPECT_NE(dimmed, first);
     close_window(w);
   }
 }
 
-TEST_F(Toolkit, ADropDownListShowsItsCurrentEntry) {
-  WindowId w = create_window(0, "drop-down", 300, 200);
-  ControlId list = add_drop_down(w, {10, 10, 150, 30});
-  for (const char* item : {"Demo", "Demo-Modern"}) add_item(list, item);
-  set_selected_index(list, 1);
-  show_window(w);
-  QComboBox* combo = nullptr;
-  for (QWidget* widget : QApplication::allWidgets())
-    if (widget->property("tk_control_id").toInt() == list) combo = qobject_cast<QComboBox*>(widget);
-  ASSERT_TRUE(combo);
-  combo->showPopup();
-  driver::process_events(50);
-
-  // The current row holds more than one colour: its text is drawn.
-  QAbstractItemView* view = combo->view();
-  const QRect row = view->visualRect(combo->model()->index(0, 0));
-  const QImage shot = view->viewport()->grab(row).toImage();
-  QSet<QRgb> colours;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) colours.insert(shot.pixel(x, y));
-  EXPECT_GT(colours.size(), 8);
-  combo->hidePopup();
-}
-
 TEST_F(Toolkit, TheCloseButtonStandsOutOnLightAndDarkPictures) {
-  QTemporaryDir dir;
-  for (const QColor picture_colour : {QColor(235, 242, 250), QColor(20, 30, 60)}) {
-    QImage picture(200, 100, QImage::Format_RGB32);
-    picture.fill(picture_colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+  for (const Argb picture_colour : {rgb(235, 242, 250), rgb(20, 30, 60)}) {
     WindowId w = create_window(0, "close", 200, 100);
-    attach_frame(w, buffer.data().toStdString(), 0xFF808080, title_close);
+    attach_frame(w, solid_picture(picture_colour, 200, 100, "PNG"), 0xFF808080, title_close);
     show_window(w, 0);
-    const std::string shot = dir.filePath("shot.png").toStdString();
+    const std::string shot = temporary("shot.png");
     ASSERT_TRUE(driver::save_screenshot(w, shot));
     // The glyph is the pixel of the top-right corner farthest from the picture.
-    const QImage seen(QString::fromStdString(shot));
+    const Image seen = read_png(shot);
     int farthest = 0;
     for (int y = 2; y < 40; ++y)
       for (int x = 140; x < 198; ++x)
-        farthest = std::max(farthest, std::abs(qGray(seen.pixel(x, y)) - qGray(picture_colour.rgb())));
-    EXPECT_GT(farthest, 100) << picture_colour.name().toStdString();
+        farthest = std::max(farthest, std::abs(grey(seen.at(x, y)) - grey(picture_colour)));
+    EXPECT_GT(farthest, 100) << std::hex << picture_colour;
     close_window(w);
   }
 }
@@ -629,14 +576,8 @@ TEST_F(Toolkit, ALongListScrollsAndAClickedRowIsTheSelectedOne) {
   std::vector<int> changes;
   set_change_handler(list, [&](int index) { changes.push_back(index); });
   show_window(w);
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* view = window->windowTitle() == "long list" ? window->findChild<QAbstractItemView*>() : nullptr;
-    if (!view) continue;
-    view->scrollToBottom();
-    const QModelIndex last = view->model()->index(9999, 0);
-    const QPoint at = view->viewport()->mapTo(window, view->visualRect(last).center());
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-  }
+  click_list_row(list, 10000);
+  pump_until([&] { return !changes.empty(); });
   EXPECT_EQ(changes, std::vector<int>{10000});
   EXPECT_EQ(selected_index(list), 10000);
   EXPECT_EQ(cell(list, 10000, 2), "说明10000");

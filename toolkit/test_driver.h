@@ -48,7 +48,7 @@ ControlKind kind(ControlId control);
 std::string font_family(ControlId control);
 int font_pixel_size(ControlId control);
 bool font_bold(ControlId control);
-// The link target of a link label.
+// The link target of a link label; the address a web view shows.
 std::string link_target(ControlId link);
 // Writes a picture of the window as it is drawn now (PNG).
 bool save_screenshot(WindowId window, const std::string& file);

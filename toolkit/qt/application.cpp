@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "toolkit/qt/picture.h"
-#include "toolkit/qt/posted_writes.h"
+#include "toolkit/posted_writes.h"
 #include "toolkit/toolkit.h"
 
 namespace tk {

@@ -15,10 +15,10 @@
 
 #include "toolkit/qt/control_widgets.h"
 #include "toolkit/qt/frame_window.h"
-#include "toolkit/qt/handler_guard.h"
+#include "toolkit/handler_guard.h"
 #include "toolkit/qt/list_rows.h"
 #include "toolkit/qt/picture.h"
-#include "toolkit/qt/posted_writes.h"
+#include "toolkit/posted_writes.h"
 #include "toolkit/qt/registry.h"
 
 namespace tk {

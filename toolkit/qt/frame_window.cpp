@@ -13,14 +13,12 @@
 #include <cstdint>
 #include <utility>
 
-#include "toolkit/qt/driver_hooks.h"
-#include "toolkit/qt/handler_guard.h"
-#include "toolkit/qt/posted_writes.h"
+#include "toolkit/driver_hooks.h"
+#include "toolkit/handler_guard.h"
+#include "toolkit/posted_writes.h"
 #include "toolkit/qt/registry.h"
 
 namespace tk {
-
-bool animations_enabled = true;
 
 namespace {
 constexpr int animation_ms = 200;

@@ -81,7 +81,4 @@ class FrameWindow : public QWidget {
   TitleButton pressed_ = TitleButton::none;
 };
 
-// Animations are skipped while this is false (tests).
-extern bool animations_enabled;
-
 }  // namespace tk

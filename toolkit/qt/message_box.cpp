@@ -4,37 +4,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "toolkit/qt/driver_hooks.h"
+#include "toolkit/button_sets.h"
+#include "toolkit/driver_hooks.h"
 #include "toolkit/qt/frame_window.h"
 #include "toolkit/qt/registry.h"
 
 namespace tk {
-
-std::vector<Answer> button_answers(Buttons set) {
-  switch (set) {
-    case Buttons::ok:
-      return {Answer::ok};
-    case Buttons::ok_cancel:
-      return {Answer::ok, Answer::cancel};
-    case Buttons::abort_retry_ignore:
-      return {Answer::abort, Answer::retry, Answer::ignore};
-    case Buttons::yes_no_cancel:
-      return {Answer::yes, Answer::no, Answer::cancel};
-    case Buttons::yes_no:
-      return {Answer::yes, Answer::no};
-    case Buttons::retry_cancel:
-      return {Answer::retry, Answer::cancel};
-  }
-  return {Answer::ok};
-}
-
-Answer close_answer(const MessageBoxSpec& request) {
-  if (request.on_close != Answer::none) return request.on_close;
-  const std::vector<Answer> answers = button_answers(request.buttons);
-  for (Answer a : {Answer::cancel, Answer::no})
-    if (std::find(answers.begin(), answers.end(), a) != answers.end()) return a;
-  return answers.size() == 1 ? answers.front() : Answer::none;
-}
 
 namespace {
 
@@ -65,30 +40,11 @@ QString qt_filter(const std::string& filter) {
 
 }  // namespace
 
-std::vector<std::string> button_texts(Buttons set) {
-  switch (set) {
-    case Buttons::ok:
-      return {"确认"};
-    case Buttons::ok_cancel:
-      return {"确认", "取消"};
-    case Buttons::abort_retry_ignore:
-      return {"放弃", "重试", "忽略"};
-    case Buttons::yes_no_cancel:
-      return {"是(&Y)", "否(&N)", "取消"};
-    case Buttons::yes_no:
-      return {"是(&Y)", "否(&N)"};
-    case Buttons::retry_cancel:
-      return {"重试", "取消"};
-  }
-  return {"确认"};
-}
-
 Answer message_box(const MessageBoxSpec& request) {
   return on_ui([&] {
     if (auto scripted = driver::scripted_answer(request)) return *scripted;
     const std::vector<Answer> answers = button_answers(request.buttons);
-    std::vector<std::string> texts = button_texts(request.buttons);
-    for (size_t i = 0; i < request.own_texts.size() && i < texts.size(); ++i) texts[i] = request.own_texts[i];
+    const std::vector<std::string> texts = box_button_texts(request);
 
     QMessageBox box(qt_icon(request.icon), QString::fromStdString(request.title), QString::fromStdString(request.text),
                     QMessageBox::NoButton, find_window(request.owner));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/on_ui.h"
 #include "toolkit/toolkit.h"
 
 namespace tk {
@@ -29,19 +30,6 @@ QWidget* find_widget(ControlId id);
 void forget_window(WindowId id);
 std::vector<WindowId> registered_windows();
 std::vector<ControlId> registered_controls(WindowId window);
-
-// Runs `f` on the UI thread and hands back its result.
-template <typename F>
-auto on_ui(F&& f) -> decltype(f()) {
-  using R = decltype(f());
-  if constexpr (std::is_void_v<R>) {
-    run_on_ui(f);
-  } else {
-    R result{};
-    run_on_ui([&] { result = f(); });
-    return result;
-  }
-}
 
 // Looks a control's widget up as type W on the UI thread and runs `f` on it;
 // a missing control or one of another type gives R{}.

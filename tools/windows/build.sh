@@ -2,7 +2,8 @@
 # The Windows build, cross-built here with mingw-w64: installs what it needs,
 # builds the libraries from Debian's sources (once, into a cache outside the
 # checkout: tools/windows/libraries.sh) and writes build-windows/ with the
-# core library and its tests, every DLL they need beside them in bin/.
+# launcher (bin/Brisklet.exe), the core, the toolkit and their tests, every
+# DLL they need beside them in bin/.
 # Usage: tools/windows/build.sh [extra cmake arguments...]
 # BRISKLET_JOBS: parallel jobs (default: every core)
 set -euo pipefail
@@ -13,7 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   libz-mingw-w64-dev nlohmann-json3-dev
   cmake ninja-build pkg-config make perl dpkg-dev openjdk-17-jdk-headless
-  wine wine64 fonts-wqy-microhei locales
+  wine wine64 fonts-wqy-microhei locales qt6-base-dev imagemagick xvfb x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -43,10 +44,19 @@ mkdir -p "$headers/include" "$headers/share/cmake"
 cp -r /usr/include/nlohmann "$headers/include/"
 cp -r /usr/share/cmake/nlohmann_json "$headers/share/cmake/"
 
+# The built-in pictures: make_pictures is a Qt program, so it is built and
+# run on this machine, and the icon made of its picture.
+pictures=build-windows/pictures
+mkdir -p "$pictures"
+# shellcheck disable=SC2046 # the flags are words
+c++ -std=c++20 -O1 -fPIC resources/make_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o build-windows/make_pictures
+build-windows/make_pictures "$pictures"
+convert "$pictures/icon.png" -define icon:auto-resize=64,48,32,16 "$pictures/icon.ico"
+
 # Configured afresh each time: a library built again lies in another folder,
 # and CMake would keep finding the old one.
 rm -f build-windows/CMakeCache.txt
 prefix_path=$(IFS=';'; echo "${prefixes[*]};$PWD/$headers")
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" \
-  -DCMAKE_PREFIX_PATH="$prefix_path" "$@"
+  -DCMAKE_PREFIX_PATH="$prefix_path" -DBRISKLET_PICTURES_DIR="$PWD/$pictures" "$@"
 cmake --build build-windows -j"$BRISKLET_JOBS"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a program of the Windows build under Wine, in a Wine prefix of the
 # build's own that the first run sets up: Chinese locale, and a CJK font in
-# place of the fonts system dialogs ask for, so they draw Chinese.
+# place of the fonts system dialogs ask for, so they draw Chinese. Its
+# windows are not handed to a window manager: the tests' virtual display has
+# none, and Wine would wait for one at every window it hides.
 # Usage: tools/windows/wine_run.sh WINE_FOLDER PROGRAM [ARGUMENTS...]
 # (CTest's emulator: the build passes its own WINE_FOLDER.)
 set -euo pipefail
@@ -21,11 +23,11 @@ set_up() {
   localedef -i zh_CN -f UTF-8 "$folder/locale/zh_CN.UTF-8" 2>/dev/null || [ -d "$folder/locale/zh_CN.UTF-8" ]
   "${locale[@]}" "$wine" wineboot --init >/dev/null 2>&1
   local fonts=$folder/fonts.reg font="WenQuanYi Micro Hei"
-  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"MS Shell Dlg"="%s"\r\n"MS Shell Dlg 2"="%s"\r\n"Tahoma"="%s"\r\n' \
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"MS Shell Dlg"="%s"\r\n"MS Shell Dlg 2"="%s"\r\n"Tahoma"="%s"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' \
     "$font" "$font" "$font" >"$fonts"
   "${locale[@]}" "$wine" regedit /S "$(winepath_of "$fonts")" >/dev/null 2>&1
   wineserver -w
-  touch "$WINEPREFIX/.ready"
+  touch "$WINEPREFIX/.ready-unmanaged"
 }
 
 # Wine sees the machine's / as drive Z:.
@@ -33,11 +35,11 @@ winepath_of() {
   echo "Z:${1//\//\\}"
 }
 
-if [ ! -f "$WINEPREFIX/.ready" ]; then
+if [ ! -f "$WINEPREFIX/.ready-unmanaged" ]; then
   mkdir -p "$folder"
   (
     flock 9
-    [ -f "$WINEPREFIX/.ready" ] || set_up
+    [ -f "$WINEPREFIX/.ready-unmanaged" ] || set_up
   ) 9>"$folder/.setting-up"
 fi
 exec "${locale[@]}" "$wine" "$@"

@@ -23,7 +23,15 @@ enum class Property { ordered, text, position, enabled, visible, checked, link_t
 void post_write(ControlId control, Property property, std::function<void()> apply);
 // UI thread: applies every queued write now.
 void apply_posted_writes();
+// UI thread: milliseconds until a screen frame has passed since `since_ms`
+// (a steady_ms() reading; 0 when it has, or when `since_ms` is negative).
+int ms_until_frame(long long since_ms);
+long long steady_ms();
+
+// Each implementation gives these two.
 // The screen's frame interval in milliseconds (16 at 60 Hz).
 int screen_frame_ms();
+// UI thread: runs apply_posted_writes from the event loop after `milliseconds`.
+void flush_posted_writes_in(int milliseconds);
 
 }  // namespace tk

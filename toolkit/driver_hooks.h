@@ -5,6 +5,11 @@
 
 #include "toolkit/toolkit.h"
 
+namespace tk {
+// Animations are skipped while this is false (tests).
+extern bool animations_enabled;
+}  // namespace tk
+
 namespace tk::driver {
 
 // The scripted answer when message boxes are scripted (the box is then recorded, not shown).

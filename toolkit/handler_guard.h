@@ -1,7 +1,7 @@
 #pragma once
 // The program's own code runs from the toolkit's events: clicks, selection
-// changes, a window's messages. Nothing may escape it into Qt, which cannot
-// pass an exception on and ends the program with it. UI thread only.
+// changes, a window's messages. Nothing may escape it into the window system's
+// event dispatch, which cannot pass an exception on. UI thread only.
 #include <functional>
 
 #include "toolkit/toolkit.h"

@@ -1,4 +1,4 @@
-#include "toolkit/qt/handler_guard.h"
+#include "toolkit/handler_guard.h"
 
 #include <exception>
 #include <string>
