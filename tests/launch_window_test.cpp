@@ -4,7 +4,6 @@
 #include <httplib.h>
 #include <openssl/sha.h>
 
-#include <QTimer>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -24,6 +23,7 @@
 #include "shell/entry_points_window.h"
 #include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
+#include "ui_timer.h"
 #include "zip_support.h"
 
 using namespace brisklet;
@@ -344,13 +344,11 @@ TEST_F(LaunchTest, ASecondClickDuringTheLoginStartsNoSecondLaunch) {
   test::write_bytes(login_file(), "me@example.com|cGFzcw==");
   answer_login = false;
   // While the login waits for its answer, the player clicks again.
-  QTimer player;
-  QObject::connect(&player, &QTimer::timeout, [&] {
+  test::UiTimer player(10, [&] {
     if (answer_login || login_requests() == 0) return;
     tk::driver::click(main_window().launch_button);
     answer_login = true;
   });
-  player.start(10);
   tk::driver::when_shown("Brisklet", [&](tk::WindowId w) {
     tk::driver::click(main_window().launch_button);
     tk::close_window(w);
@@ -363,9 +361,7 @@ TEST_F(LaunchTest, ASecondClickDuringTheLoginStartsNoSecondLaunch) {
 
 TEST_F(LaunchTest, TheLoginRequestKeepsWindowsPainted) {
   int ticks = 0;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-  timer.start(10);
+  test::UiTimer timer(10, [&] { ++ticks; });
   authenticate(addresses_on(served.server.base_url()), "a", "b");  // answers at once
   Addresses slow = addresses;
   slow.auth_server = served.url("/auth") + "?delay=600&";
