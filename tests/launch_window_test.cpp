@@ -13,6 +13,7 @@
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "downloads/batch_window.h"
+#include "environment.h"
 #include "fixture_files.h"
 #include "base/json_members.h"
 #include "launch/old_form_manifest.h"
@@ -52,7 +53,7 @@ class LaunchTest : public ::testing::Test {
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
     set_run_directory(run_dir.path());
-    setenv("APPDATA", (run_dir.path() / "appdata").c_str(), 1);
+    test::set_environment("APPDATA", (run_dir.path() / "appdata").string());
     settings::write(settings::first_run, "假");
     test::prepare_launch();
     tk::driver::script_message_boxes({});
@@ -86,7 +87,8 @@ class LaunchTest : public ::testing::Test {
     std::filesystem::create_directories(versions_dir());
     int index = 0;
     auto names = std::vector<std::string>{};
-    for (const auto& e : std::filesystem::directory_iterator(versions_dir())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(versions_dir()))
+      names.push_back(utf8_of_path(e.path().filename()));
     std::sort(names.begin(), names.end(), [](auto& a, auto& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] == version) index = int(i) + 1;

@@ -29,6 +29,6 @@ bool opens_through_a_program_on_path();
   GTEST_SKIP() << "the tests' Java here only records how it was started"
 
 // For the tests that record what the desktop was asked to open.
-#define SKIP_WITHOUT_AN_OPENER_ON_PATH()                   \
+#define SKIP_WITHOUT_AN_OPENER_ON_PATH()                    \
   if (!::brisklet::test::opens_through_a_program_on_path()) \
   GTEST_SKIP() << "the desktop here opens through its shell, which no stand-in replaces"
