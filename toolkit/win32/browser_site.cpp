@@ -16,7 +16,8 @@ class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public 
     else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame)
       *out = static_cast<IOleInPlaceFrame*>(this);
     else
-      return *out = nullptr, E_NOINTERFACE;
+      *out = nullptr;
+    if (!*out) return E_NOINTERFACE;
     AddRef();
     return S_OK;
   }
