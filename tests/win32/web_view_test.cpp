@@ -16,6 +16,7 @@ bool page_engine_loaded() { return GetModuleHandleW(L"mshtml.dll") != nullptr; }
 // Its own run, where the page engine may load (see tests/CMakeLists.txt).
 class PageEngine : public Toolkit {};
 
+// The browser control's windows in the window with this title.
 int browser_windows(const std::string& title) {
   int found = 0;
   EnumChildWindows(
