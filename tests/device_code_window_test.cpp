@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
-
+#include "clipboard_text.h"
 #include "net_test_support.h"
 #include "toolkit/test_driver.h"
 
@@ -54,7 +52,7 @@ TEST_F(DeviceCodeWindowTest, ShowsTheCodeCopiesItAndClosingStopsThePolling) {
   tk::driver::when_shown(title, [&](tk::WindowId w) {
     for (tk::ControlId c : tk::driver::controls(w)) texts.push_back(tk::text(c));
     tk::driver::click(tk::driver::find_control(w, "复制代码"));
-    copied = QGuiApplication::clipboard()->text().toStdString();
+    copied = test::clipboard_text();
     tk::close_window(w);
   });
   const LoginResult result = device_code_sign_in(addresses, device_code_prompts(0));

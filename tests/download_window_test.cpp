@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <thread>
 
 #include "net_test_support.h"
 #include "toolkit/test_driver.h"
+#include "ui_timer.h"
 
 using namespace brisklet;
 
@@ -23,7 +23,7 @@ Texts texts_of(tk::WindowId w) {
 
 // Runs `action` on the UI thread once `ready` holds, checking every 10 ms.
 void once(std::function<bool()> ready, std::function<void()> action) {
-  QTimer::singleShot(10, [ready, action] {
+  test::run_later(10, [ready, action] {
     if (ready())
       action();
     else
@@ -121,14 +121,12 @@ TEST_F(DownloadWindowTest, BackslashesBecomeSlashesButTheManualLinkKeepsThem) {
 TEST_F(DownloadWindowTest, WindowsStayResponsiveAndASecondWindowWaits) {
   int ticks = 0;
   int most_open_at_once = 0;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
+  test::UiTimer timer(5, [&] {
     ++ticks;
     int open = 0;
     for (tk::WindowId w : tk::driver::open_windows()) open += tk::window_title(w) == "更新资源";
     most_open_at_once = std::max(most_open_at_once, open);
   });
-  timer.start(5);
   std::filesystem::create_directories(run_dir.path() / "out");
   TransferResult from_worker;
   std::atomic<bool> worker_done{false};

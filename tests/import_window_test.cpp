@@ -4,6 +4,7 @@
 
 #include "base/dir_layout.h"
 #include "manage/legacy_import.h"
+#include "platform/path_text.h"
 #include "test_support.h"
 #include "toolkit/test_driver.h"
 
@@ -70,8 +71,8 @@ TEST_F(ImportWindow, AsksThenImportsUnderATypedNameThatStaysBelowVersions) {
   EXPECT_EQ(open_after, (std::vector<bool>{true, true, true}));
   EXPECT_FALSE(fs::exists(run_dir.path() / "outside"));
   EXPECT_TRUE(closed_by_import);
-  EXPECT_EQ(test::read_bytes(versions_dir() / "旧版/1.5.2/minecraft.jar"), "game");
-  EXPECT_TRUE(fs::is_directory(versions_dir() / "旧版/1.5.2/natives"));
+  EXPECT_EQ(test::read_bytes(versions_dir() / path_from_utf8("旧版/1.5.2/minecraft.jar")), "game");
+  EXPECT_TRUE(fs::is_directory(versions_dir() / path_from_utf8("旧版/1.5.2/natives")));
   EXPECT_FALSE(legacy_import_due());
 
   check_legacy_import(owner);  // the marker: no question, no window

@@ -4,7 +4,6 @@
 #include <httplib.h>
 #include <openssl/sha.h>
 
-#include <QTimer>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -14,6 +13,7 @@
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "downloads/batch_window.h"
+#include "environment.h"
 #include "fixture_files.h"
 #include "base/json_members.h"
 #include "launch/old_form_manifest.h"
@@ -24,6 +24,7 @@
 #include "shell/entry_points_window.h"
 #include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
+#include "ui_timer.h"
 #include "zip_support.h"
 
 using namespace brisklet;
@@ -52,7 +53,7 @@ class LaunchTest : public ::testing::Test {
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
     set_run_directory(run_dir.path());
-    setenv("APPDATA", (run_dir.path() / "appdata").c_str(), 1);
+    test::set_environment("APPDATA", (run_dir.path() / "appdata").string());
     settings::write(settings::first_run, "假");
     test::prepare_launch();
     tk::driver::script_message_boxes({});
@@ -86,7 +87,8 @@ class LaunchTest : public ::testing::Test {
     std::filesystem::create_directories(versions_dir());
     int index = 0;
     auto names = std::vector<std::string>{};
-    for (const auto& e : std::filesystem::directory_iterator(versions_dir())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(versions_dir()))
+      names.push_back(utf8_of_path(e.path().filename()));
     std::sort(names.begin(), names.end(), [](auto& a, auto& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] == version) index = int(i) + 1;
@@ -344,13 +346,11 @@ TEST_F(LaunchTest, ASecondClickDuringTheLoginStartsNoSecondLaunch) {
   test::write_bytes(login_file(), "me@example.com|cGFzcw==");
   answer_login = false;
   // While the login waits for its answer, the player clicks again.
-  QTimer player;
-  QObject::connect(&player, &QTimer::timeout, [&] {
+  test::UiTimer player(10, [&] {
     if (answer_login || login_requests() == 0) return;
     tk::driver::click(main_window().launch_button);
     answer_login = true;
   });
-  player.start(10);
   tk::driver::when_shown("Brisklet", [&](tk::WindowId w) {
     tk::driver::click(main_window().launch_button);
     tk::close_window(w);
@@ -363,9 +363,7 @@ TEST_F(LaunchTest, ASecondClickDuringTheLoginStartsNoSecondLaunch) {
 
 TEST_F(LaunchTest, TheLoginRequestKeepsWindowsPainted) {
   int ticks = 0;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-  timer.start(10);
+  test::UiTimer timer(10, [&] { ++ticks; });
   authenticate(addresses_on(served.server.base_url()), "a", "b");  // answers at once
   Addresses slow = addresses;
   slow.auth_server = served.url("/auth") + "?delay=600&";

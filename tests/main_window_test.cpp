@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "base/settings_store.h"
+#include "environment.h"
 #include "platform/file_io.h"
 #include "shell/startup_window.h"
 #include "test_support.h"
+#include "this_system.h"
 #include "toolkit/test_driver.h"
 
 using namespace brisklet;
@@ -155,6 +157,7 @@ TEST_F(MainWindowTest, RememberedSelectionIsRestoredAndOutOfRangeSelectsNothing)
 }
 
 TEST_F(MainWindowTest, OpenDirectoryHandsTheSelectedVersionFolderToTheDesktop) {
+  SKIP_WITHOUT_AN_OPENER_ON_PATH();
   // A stand-in opener on PATH records the argument it was given.
   const auto bin = run_dir.path() / "bin";
   const auto record = run_dir.path() / "opened.txt";
@@ -162,7 +165,7 @@ TEST_F(MainWindowTest, OpenDirectoryHandsTheSelectedVersionFolderToTheDesktop) {
                                           record.string() + ".part\" \"" + record.string() + "\"\n");
   std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
   const std::string old_path = std::getenv("PATH");
-  setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+  test::set_environment("PATH", bin.string() + ":" + old_path);
 
   settings::write(settings::selected_version, "9");
   start(with_versions({"1.7.10", "我的 版本"}), [&](const MainWindow& m) {
@@ -172,7 +175,7 @@ TEST_F(MainWindowTest, OpenDirectoryHandsTheSelectedVersionFolderToTheDesktop) {
   });
   for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  setenv("PATH", old_path.c_str(), 1);
+  test::set_environment("PATH", old_path);
   EXPECT_EQ(test::read_bytes(record), (run_dir.path() / ".minecraft/versions/我的 版本").string() + "|");
 }
 

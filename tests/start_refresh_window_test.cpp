@@ -196,6 +196,7 @@ TEST_F(StartRefreshWindowTest, AnArchiveWhoseSignatureDoesNotHoldUnpacksNothingA
 }
 
 TEST_F(StartRefreshWindowTest, AnArchiveLandsOnlyBelowItsFolderAndNeverOverTheLauncher) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();  // the launcher's settings file is a link here
   struct Case {
     Refresh refresh;
     const char* archive;

@@ -16,6 +16,10 @@ bool java_runs_programs();
 // it, renamed with ".old" added, for the next start to remove: Windows
 // cannot remove a program while it runs.
 bool keeps_replaced_build();
+// Whether the desktop opens folders and pages through a program it looks up
+// on PATH, which a test can put a recording stand-in before. Windows asks
+// its shell instead.
+bool opens_through_a_program_on_path();
 
 }  // namespace brisklet::test
 
@@ -23,3 +27,8 @@ bool keeps_replaced_build();
 #define SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS()       \
   if (!::brisklet::test::java_runs_programs()) \
   GTEST_SKIP() << "the tests' Java here only records how it was started"
+
+// For the tests that record what the desktop was asked to open.
+#define SKIP_WITHOUT_AN_OPENER_ON_PATH()                    \
+  if (!::brisklet::test::opens_through_a_program_on_path()) \
+  GTEST_SKIP() << "the desktop here opens through its shell, which no stand-in replaces"

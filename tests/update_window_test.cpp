@@ -10,8 +10,10 @@
 #include "base/text_codec.h"
 #include "fixture_files.h"
 #include "net_test_support.h"
+#include "platform/path_text.h"
 #include "player_support.h"
 #include "sha1_hex.h"
+#include "this_system.h"
 #include "toolkit/test_driver.h"
 #include "update_test_support.h"
 #include "updates/official_versions.h"
@@ -23,12 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // The Update window's controls as a player finds them.
-struct UpdateWindow {
+struct ShownUpdateWindow {
   tk::WindowId window = 0;
   tk::ControlId list = 0, install = 0;
   std::map<std::string, tk::ControlId> modes;
 
-  explicit UpdateWindow(tk::WindowId w) : window(w) {
+  explicit ShownUpdateWindow(tk::WindowId w) : window(w) {
     for (tk::ControlId c : tk::driver::controls(w)) {
       const tk::ControlKind kind = tk::driver::kind(c);
       if (kind == tk::ControlKind::list_view) list = c;
@@ -96,13 +98,13 @@ class UpdateWindowTest : public ::testing::Test {
 
   // Opens the Update window over the owner and plays `script` on a thread of
   // its own, as a player would; the window is closed afterwards.
-  void play(const std::function<void(const UpdateWindow&)>& script) {
+  void play(const std::function<void(const ShownUpdateWindow&)>& script) {
     std::atomic<tk::WindowId> shown{0};
     tk::driver::when_shown("更新游戏", [&](tk::WindowId w) { shown = w; });
     const int loads_before = requests_for(catalogue_path("简单整合"));
     std::thread player([&] {
       ASSERT_TRUE(test::eventually([&] { return shown != 0; }));
-      const UpdateWindow u(shown);
+      const ShownUpdateWindow u(shown);
       wait_for_load(u, "简单整合", loads_before);
       script(u);
       tk::close_window(shown);
@@ -119,12 +121,12 @@ class UpdateWindowTest : public ::testing::Test {
   }
   // A load has asked for its file once the count of requests grew, and has
   // ended when every choice takes clicks again.
-  void wait_for_load(const UpdateWindow& u, const std::string& mode, int requests_before) const {
+  void wait_for_load(const ShownUpdateWindow& u, const std::string& mode, int requests_before) const {
     EXPECT_TRUE(test::eventually([&] { return requests_for(catalogue_path(mode)) > requests_before; })) << mode;
     EXPECT_TRUE(test::eventually([&] { return u.loaded(); })) << mode;
   }
   // The player clicks a mode choice and waits for its list.
-  void load(const UpdateWindow& u, const std::string& mode) const {
+  void load(const ShownUpdateWindow& u, const std::string& mode) const {
     const int before = requests_for(catalogue_path(mode));
     tk::driver::click(u.modes.at(mode));
     wait_for_load(u, mode, before);
@@ -183,7 +185,7 @@ class UpdateWindowTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(UpdateWindowTest, OpensWithTheSimpleCatalogueAndOnlyARowClickEnablesInstall) {
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     EXPECT_TRUE(tk::is_checked(u.modes.at("简单整合")));
     ASSERT_EQ(tk::item_count(u.list), 3);
     EXPECT_EQ(u.row(1), (Row{"1.6.4", "整合亅包", "说明"}));
@@ -207,7 +209,7 @@ TEST_F(UpdateWindowTest, OpensWithTheSimpleCatalogueAndOnlyARowClickEnablesInsta
 }
 
 TEST_F(UpdateWindowTest, ALoadDisablesTheChoicesUntilItsListIsIn) {
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     tk::set_selected_index(u.list, 1);
     tk::driver::click(u.modes.at("Forge+OptiFine"));
     // At once, so that a second click cannot start a second load.
@@ -225,7 +227,7 @@ TEST_F(UpdateWindowTest, ALoadDisablesTheChoicesUntilItsListIsIn) {
 
 TEST_F(UpdateWindowTest, TheOfficialListShowsReleasesFirstAndSaysWhenItFails) {
   tk::driver::script_message_boxes({});
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     load(u, "官方原版");
     ASSERT_EQ(tk::item_count(u.list), 55);
     EXPECT_EQ(u.row(1), (Row{"1.8.9", "正式版", "2015-12-03T09:24:39+00:00"}));
@@ -266,7 +268,7 @@ TEST_F(UpdateWindowTest, TheCurrentListIsShownAndItsInstallRefusesAManifestThatD
   served.add("meta/mc/game/version_manifest_v2.json", list.dump());
   tk::driver::script_message_boxes({tk::Answer::ok});
   int downloads = 0;
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     load(u, "官方原版");
     ASSERT_EQ(tk::item_count(u.list), 652);
     EXPECT_EQ(u.row(1), (Row{"1.20.2", "正式版", "2023-09-20T09:02:57+00:00"}));
@@ -302,11 +304,11 @@ TEST_F(UpdateWindowTest, InstallsTheClickedPackageOrVersion) {
       fetched.push_back(tk::is_window_enabled(update) ? "enabled" : "disabled");
     });
   };
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     watch_download(u.window);
     tk::set_selected_index(u.list, 1);
     tk::driver::click(u.install);
-    EXPECT_EQ(test::read_bytes(game_dir() / "mods/整合.jar"), "mod");
+    EXPECT_EQ(test::read_bytes(game_dir() / path_from_utf8("mods/整合.jar")), "mod");
     EXPECT_FALSE(fs::exists(temp_download_file()));
     EXPECT_TRUE(tk::is_window_enabled(u.window));
 
@@ -330,7 +332,7 @@ TEST_F(UpdateWindowTest, ItSaysWhyAPackageWasNotInstalled) {
              test::SigningKey().sign(test::read_bytes(served.folder.path() / "pkg/current.zip")));
   fs::create_directories(version_dir("1.4.7工业"));
   tk::driver::script_message_boxes({tk::Answer::ok, tk::Answer::ok});
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     tk::set_selected_index(u.list, 1);  // signed with another key
     tk::driver::click(u.install);
     tk::set_selected_index(u.list, 2);  // a legacy package named as an installed version
@@ -348,9 +350,9 @@ TEST_F(UpdateWindowTest, ItSaysWhyAPackageWasNotInstalled) {
 
 TEST_F(UpdateWindowTest, ClosingTheWindowDuringALoadIsHarmless) {
   // Settle the threads that a first window starts for good (fonts, the server's connections).
-  play([](const UpdateWindow&) {});
+  play([](const ShownUpdateWindow&) {});
   const int threads_before = test::thread_count();
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     tk::driver::click(u.modes.at("Forge+OptiFine"));
     ASSERT_TRUE(test::eventually([&] { return requests_for("/update/briskletnew/foupdate.ini") == 1; }));
   });
@@ -360,14 +362,14 @@ TEST_F(UpdateWindowTest, ClosingTheWindowDuringALoadIsHarmless) {
     tk::driver::process_events(5);
     return test::thread_count() <= threads_before;
   }));
-  play([&](const UpdateWindow& u) { EXPECT_EQ(tk::item_count(u.list), 3); });
+  play([&](const ShownUpdateWindow& u) { EXPECT_EQ(tk::item_count(u.list), 3); });
 }
 
 TEST_F(UpdateWindowTest, TheSoundFileButtonFetchesTheSoundIndexOverTheWindow) {
   served.add("vendor/Minecraft.Download/indexes/legacy.json", R"({"objects":{}})");
   std::vector<std::string> windows;
   for (int i = 0; i < 2; ++i) tk::driver::when_shown("更新资源", [&](tk::WindowId) { windows.push_back("更新资源"); });
-  play([&](const UpdateWindow& u) { tk::driver::click(tk::driver::find_control(u.window, "更新声音文件")); });
+  play([&](const ShownUpdateWindow& u) { tk::driver::click(tk::driver::find_control(u.window, "更新声音文件")); });
   EXPECT_EQ(requests_for("/update//briskletnew/assets"), 1);
   EXPECT_EQ(requests_for("/vendor/Minecraft.Download/indexes/legacy.json"), 1);
   EXPECT_EQ(test::read_bytes(asset_index_file("legacy")), R"({"objects":{}})");
@@ -382,7 +384,7 @@ TEST_F(UpdateWindowTest, TheLoaderModeInstallsTheChosenVersionsUnderTheNameTyped
   served.add("quilt-meta/v3/versions/game", test::fixture_bytes("loaders/quilt-game-versions.json"));
   serve_fabric_over_installed_game();
   tk::driver::script_message_boxes({});
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     load(u, "Forge");
     tk::driver::click(u.modes.at("模组加载器"));
     std::vector<tk::ControlId> choices;
@@ -436,6 +438,7 @@ TEST_F(UpdateWindowTest, TheLoaderModeInstallsTheChosenVersionsUnderTheNameTyped
 // recommended version chosen, and an installer whose processor runs with the
 // Java asked for over the window.
 TEST_F(UpdateWindowTest, TheLoaderModeInstallsForgeFromItsInstaller) {
+  SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS();
   using Json = nlohmann::ordered_json;
   served.add("fabric-meta/v2/versions/game", test::fixture_bytes("loaders/fabric-game-versions.json"));
   served.add("forge-maven/net/minecraftforge/forge/maven-metadata.xml",
@@ -464,7 +467,7 @@ TEST_F(UpdateWindowTest, TheLoaderModeInstallsForgeFromItsInstaller) {
   test::make_zip(installer, {{"install_profile.json", profile.dump()}, {"version.json", version.dump()}});
   test::write_bytes(version_manifest("1.20.1"), R"({"id": "1.20.1", "mainClass": "M"})");
   tk::driver::script_message_boxes({});
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     tk::driver::click(u.modes.at("模组加载器"));
     std::vector<tk::ControlId> choices;
     for (tk::ControlId c : tk::driver::controls(u.window))
@@ -526,7 +529,7 @@ TEST_F(UpdateWindowTest, APackIsImportedFromItsButtonThroughTheBox) {
     tk::driver::click(shader);
     tk::driver::click(install);
   });
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     const tk::ControlId import_button = tk::driver::find_control(u.window, "导入整合包");
     EXPECT_FALSE(tk::is_visible(import_button));
     tk::driver::click(u.modes.at("模组加载器"));
@@ -568,7 +571,7 @@ TEST_F(UpdateWindowTest, ARefusedPackShowsItsMessageAndInstallsNothing) {
   bool box_shown = false;
   tk::driver::when_shown("导入整合包", [&](tk::WindowId) { box_shown = true; });
   tk::driver::script_message_boxes({});
-  play([&](const UpdateWindow& u) {
+  play([&](const ShownUpdateWindow& u) {
     tk::driver::click(u.modes.at("模组加载器"));
     EXPECT_TRUE(test::eventually([&] { return u.loaded(); }));
     const tk::ControlId import_button = tk::driver::find_control(u.window, "导入整合包");

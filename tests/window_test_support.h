@@ -1,12 +1,11 @@
 #pragma once
 // What window tests share: a player who answers windows that wait for one.
-#include <QTimer>
-
 #include <string>
 #include <vector>
 
 #include "downloads/download_window.h"
 #include "toolkit/test_driver.h"
+#include "ui_timer.h"
 
 namespace brisklet::test {
 
@@ -15,24 +14,22 @@ namespace brisklet::test {
 // notes what each said.
 class FailedDownloadCloser {
  public:
-  FailedDownloadCloser() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      for (tk::WindowId w : tk::driver::open_windows())
-        for (const char* failure : {"下载失败", check_failed_text})
-          if (tk::ControlId close = tk::driver::find_control(w, "关闭");
-              close && tk::driver::find_control(w, failure)) {
-            said_.push_back(failure);
-            tk::driver::click(close);
-          }
-    });
-    timer_.start(10);
-  }
+  FailedDownloadCloser()
+      : timer_(10, [this] {
+          for (tk::WindowId w : tk::driver::open_windows())
+            for (const char* failure : {"下载失败", check_failed_text})
+              if (tk::ControlId close = tk::driver::find_control(w, "关闭");
+                  close && tk::driver::find_control(w, failure)) {
+                said_.push_back(failure);
+                tk::driver::click(close);
+              }
+        }) {}
   int closed() const { return int(said_.size()); }
   const std::vector<std::string>& said() const { return said_; }
 
  private:
-  QTimer timer_;
-  std::vector<std::string> said_;
+  std::vector<std::string> said_;  // before the timer, which writes it
+  UiTimer timer_;
 };
 
 }  // namespace brisklet::test

@@ -212,10 +212,35 @@ ControlId add_edit(WindowId window, Rect r, const std::string& text, bool masked
   return add_control(window, r, entry_of(ControlKind::edit, style), {L"EDIT", look, 0, text});
 }
 
+namespace {
+
+// The closed box of a drop-down is its selection field and the borders
+// around it; it takes its font's height unless the field is made taller.
+int closed_height(HWND drop_down) {
+  RECT closed;
+  GetWindowRect(drop_down, &closed);
+  return int(closed.bottom - closed.top);
+}
+
+void fit_closed_height(HWND drop_down, int height) {
+  // The borders' share measured with a field height of our own setting: the
+  // one read back need not be what was set (Wine's adds its padding).
+  const int field = int(SendMessageW(drop_down, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+  SendMessageW(drop_down, CB_SETITEMHEIGHT, WPARAM(-1), LPARAM(field));
+  const int borders = closed_height(drop_down) - field;
+  SendMessageW(drop_down, CB_SETITEMHEIGHT, WPARAM(-1), LPARAM(height - borders));
+}
+
+}  // namespace
+
 ControlId add_drop_down(WindowId window, Rect r, const Style& style) {
-  // The height is the open list's; the closed box takes its font's.
-  return add_control(window, {r.x, r.y, r.w, r.h + 200}, entry_of(ControlKind::drop_down, style),
-                     {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, {}});
+  // The window's height is the open list's; the closed box stands as laid out.
+  const ControlId id = add_control(window, {r.x, r.y, r.w, r.h + 200}, entry_of(ControlKind::drop_down, style),
+                                   {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, {}});
+  on_ui([&] {
+    if (ControlEntry* e = find_control_entry(id)) fit_closed_height(e->hwnd, r.h);
+  });
+  return id;
 }
 
 ControlId add_progress_bar(WindowId window, Rect r, int minimum, int maximum) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests (tools/windows/build.sh writes it) under
-# Wine: the core's tests, label unit, and the toolkit's, label gui, whose
-# real windows need a display: a virtual one of their own.
+# Wine: the core's tests, label unit, and the toolkit's and the window
+# tests, label gui, whose real windows need a display: a virtual one of their own.
 # Usage: tools/windows/test.sh [extra ctest arguments...] (-L unit: the core's alone)
 # BRISKLET_JOBS: tests run at once (default: every core)
 set -euo pipefail
