@@ -34,9 +34,13 @@ mkdir -p "$run"
 cp build-demo/brisklet build-demo/libbrisklet_webview.so build-demo/resources/1.png build-demo/resources/2.png "$run/"
 cd "$run"
 
-# A first start gets the demo versions to launch; the first-run window asks
-# for the settings.
-bash "$root/tools/demo/place_versions.sh" "$root/build-demo" .
+# A first start gets a demo version to launch (its library comes from the
+# server on the first launch); the first-run window asks for the settings.
+mkdir -p ".minecraft/versions/Demo"
+cp "$root/tools/demo/Demo.json" ".minecraft/versions/Demo/Demo.json"
+cp "$root/build-demo/tools/demo/demo-game.jar" ".minecraft/versions/Demo/Demo.jar"
+mkdir -p ".minecraft/versions/Demo-Modern"
+cp "$root/build-demo/Demo-Modern.json" ".minecraft/versions/Demo-Modern/Demo-Modern.json"
 if [ "$old_install" = 1 ]; then
   bash "$root/tools/demo/old_install.sh" "$root/build-demo/tools/demo/demo-game.jar" .minecraft/bin
 fi

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export BRISKLET_JOBS=${BRISKLET_JOBS:-$(nproc)}
-build=${BRISKLET_WINDOWS_BUILD:-build-windows}
+build=$(realpath -m "${BRISKLET_WINDOWS_BUILD:-build-windows}")
 read -ra targets <<<"${BRISKLET_WINDOWS_TARGETS:-all}"
 
 packages=(
@@ -60,7 +60,7 @@ convert "$pictures/icon.png" -define icon:auto-resize=64,48,32,16 "$pictures/ico
 # Configured afresh each time: a library built again lies in another folder,
 # and CMake would keep finding the old one.
 rm -f "$build/CMakeCache.txt"
-prefix_path=$(IFS=';'; echo "${prefixes[*]};$PWD/$headers")
+prefix_path=$(IFS=';'; echo "${prefixes[*]};$headers")
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" \
-  -DCMAKE_PREFIX_PATH="$prefix_path" -DBRISKLET_PICTURES_DIR="$PWD/$pictures" "$@"
+  -DCMAKE_PREFIX_PATH="$prefix_path" -DBRISKLET_PICTURES_DIR="$pictures" "$@"
 cmake --build "$build" -j"$BRISKLET_JOBS" --target "${targets[@]}"
