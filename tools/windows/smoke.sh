@@ -142,7 +142,7 @@ new_run linux
 cp "$linux/brisklet" "$linux/libbrisklet_webview.so" "$linux/resources/1.png" "$linux/resources/2.png" "$run/"
 play linux "$(dirname "$(dirname "$(readlink -f "$(command -v java)")")")" ./brisklet
 linux_run=$run linux_java_home=$java_home_used
-linux_record="$work/linux.record"
+linux_record="$out/linux.record"
 sed -e "s|$linux_run|RUN|g" -e "s|$linux_java_home|JAVA_HOME|g" "$record" >"$linux_record"
 kill "${pids[-1]}" 2>/dev/null || true
 
@@ -154,12 +154,15 @@ cp -r "$windows/recording-jdk" "$work/recording jdk"
 # so that they have titles to find; Wine sees / as drive Z:.
 export BRISKLET_WINE_MANAGED=Y
 windows_path() { echo "Z:${1//\//\\}"; }
-play windows "$(windows_path "$work/recording jdk")" tools/windows/wine_run.sh "$wine_folder" "$run/Brisklet.exe"
+begin "a Wine prefix of its own, its windows managed"
+tools/windows/wine_run.sh "$wine_folder" cmd /c exit >"$work/wine-prefix.log" 2>&1 ||
+  fail "the Wine prefix could not be set up (log: $work/wine-prefix.log)"
+play windows "$(windows_path "$work/recording jdk")" "$root/tools/windows/wine_run.sh" "$wine_folder" "$run/Brisklet.exe"
 
 begin "the launch on Windows is the launch on Linux, but for each system's own ways"
 # What each system writes its own way: the run folder's and the Java's
 # place (drive Z: and backslashes), and the class path's separator ";".
-windows_record="$work/windows.record"
+windows_record="$out/windows.record"
 sed -e "s|$(windows_path "$run" | sed 's/\\/\\\\/g')|RUN|g" \
     -e "s|$(windows_path "$work/recording jdk" | sed 's/\\/\\\\/g')|JAVA_HOME|g" \
     -e '/^classpath=/s/;/:/g' -e 's|\\|/|g' "$record" >"$windows_record"
