@@ -117,7 +117,7 @@ play() {
   shoot "$system-settings-window"
   close_window "游戏设置窗口"
 
-  begin "$system: the update window shows the server's catalogue"
+  begin "$system: the update window (the catalogue from the server, seen on its screenshot)"
   click "Brisklet" 640 327
   wait_for has_window "更新游戏" || fail "no update window"
   sleep 2
