@@ -101,6 +101,7 @@ play() {
   first_run_settings "$player" "$run/brisklet.cfg"
   [ "$(settings_of 游戏名字)" = "$player" ] || fail "the player name was not saved as typed"
   java=$(settings_of java路径)
+  # The program's name is each system's own: java, java.exe or javaw.exe.
   [[ "$java" == "$java_home_used"?bin?java* ]] || fail "the first-run window did not take the Java of JAVA_HOME: \"$java\""
 
   begin "$system: the main window"
