@@ -75,8 +75,11 @@ chroot "$clean" env DEBIAN_FRONTEND=noninteractive sh -c \
   >"$work/install.log" 2>&1 || fail "apt-get install (its log: $work/install.log)"
 missing=$(chroot "$clean" ldd /usr/bin/brisklet /usr/lib/brisklet/libbrisklet_webview.so | grep "not found" || true)
 [ -z "$missing" ] || fail "the package's dependencies leave libraries out: $missing"
+# Read once: grep -q leaving a pipe early would end ldconfig with SIGPIPE,
+# which pipefail takes for a missing library.
+known=$(chroot "$clean" ldconfig -p)
 for soname in $(bash tools/opened_libraries.sh); do
-  chroot "$clean" ldconfig -p | grep -q "[[:space:]]$soname " || fail "$soname, which the launcher opens, is not installed"
+  grep -q "[[:space:]]$soname " <<<"$known" || fail "$soname, which the launcher opens, is not installed"
 done
 chroot "$clean" useradd --create-home player
 

@@ -12,12 +12,11 @@
 #include "toolkit/win32/painted_control.h"
 #include "toolkit/win32/picture.h"
 #include "toolkit/win32/registry.h"
+#include "toolkit/win32/web_view.h"
 #include "toolkit/win32/wide.h"
 
 namespace tk {
 namespace {
-
-constexpr const char* web_view_notice = "网页已在浏览器中打开";
 
 // What a new control's window is made of.
 struct NativeLook {
@@ -248,19 +247,18 @@ ControlId add_list_view(WindowId window, Rect r, const std::vector<Column>& colu
 }
 
 ControlId add_web_view(WindowId window, Rect r, const std::string& address) {
-  // No browser control is embedded: the page opens in the player's browser,
-  // and the window says so where the page would be.
-  ControlEntry e = entry_of(ControlKind::web_view, {}, web_view_notice);
-  const ControlId id = add_control(window, r, std::move(e), {painted_control_class(), 0, 0, {}});
-  navigate(id, address);
+  // Painted, for the notice shown where no browser control can be made.
+  const ControlId id =
+      add_control(window, r, entry_of(ControlKind::web_view), {painted_control_class(), WS_CLIPCHILDREN, 0, {}});
+  on_ui([&] {
+    if (ControlEntry* e = find_control_of(id, {ControlKind::web_view})) open_web_view(*e, address);
+  });
   return id;
 }
 
 void navigate(ControlId web_view, const std::string& address) {
   write(web_view, Property::ordered, [address](ControlEntry& e) {
-    if (e.kind != ControlKind::web_view) return;
-    e.address = address;
-    open_in_browser(address);
+    if (e.kind == ControlKind::web_view) show_in_web_view(e, address);
   });
 }
 

@@ -14,8 +14,9 @@ shift
 managed=${BRISKLET_WINE_MANAGED:-N}
 export WINEPREFIX=$folder/prefix WINEARCH=win64 WINEDEBUG=-all
 # No browser engine or .NET runtime: the tests need neither, and Wine would
-# otherwise offer to download them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# otherwise offer to download them. The web view's test lets the engine load
+# through BRISKLET_WINE_DLL_OVERRIDES.
+export WINEDLLOVERRIDES=${BRISKLET_WINE_DLL_OVERRIDES-mscoree,mshtml=}
 locale=(env LOCPATH="$folder/locale" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8)
 wine=wine
 [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
