@@ -21,23 +21,7 @@ cmake --build build-demo --target brisklet brisklet_webview brisklet_dev_server 
 
 # What the server offers: the demo data, with the demo game as a library.
 served="$root/build-demo/served"
-rm -rf "$served"
-cp -r "$root/tools/demo" "$served"
-mkdir -p "$served/libraries/brisklet/demo/demo-lib/1.0"
-cp build-demo/tools/demo/demo-game.jar "$served/libraries/brisklet/demo/demo-lib/1.0/demo-lib-1.0.jar"
-# A second demo version in the modern manifest form, all of its files served.
-python3 tools/demo/modern_version.py "$served" "$port" build-demo/tools/demo/demo-game.jar "$root/build-demo/Demo-Modern.json"
-[ "${DEMO_UPDATE:-}" != 1 ] || bash tools/demo/demo_update.sh offer build-demo "$served" "$port"
-# The start-time downloads: natives, background pictures, sound files.
-cp -r build-demo/tools/demo/refresh/. "$served/"
-python3 tools/server/draw_backgrounds.py "$served/update/archives/bgskin.zip"
-
-bash tools/demo/make_update_data.sh "$served" "http://127.0.0.1:$port" build-demo/tools/demo/demo-game.jar
-bash tools/demo/loader_data.sh "$served" "$port" build-demo/tools/demo/demo-game.jar
-# A modpack to import beside the launcher ("导入整合包"), its files on the server.
-python3 tools/demo/pack_data.py "$served" "$root/run/demo-pack.mrpack"
-# The launcher unpacks no archive of its update server without its signature.
-bash tools/demo/demo_update.sh sign build-demo "$served"/update/archives/*.zip "$served"/update/packages/*.zip
+bash tools/demo/serve_tree.sh build-demo "$served" "$port" "$root/run/demo-pack.mrpack"
 
 build-demo/tools/dev_server/brisklet_dev_server "$served" "$port" &
 server=$!

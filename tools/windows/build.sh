@@ -6,9 +6,13 @@
 # DLL they need beside them in bin/.
 # Usage: tools/windows/build.sh [extra cmake arguments...]
 # BRISKLET_JOBS: parallel jobs (default: every core)
+# BRISKLET_WINDOWS_BUILD: the build folder (default: build-windows)
+# BRISKLET_WINDOWS_TARGETS: the targets to build, separated by spaces (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export BRISKLET_JOBS=${BRISKLET_JOBS:-$(nproc)}
+build=$(realpath -m "${BRISKLET_WINDOWS_BUILD:-build-windows}")
+read -ra targets <<<"${BRISKLET_WINDOWS_TARGETS:-all}"
 
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
@@ -38,7 +42,7 @@ mapfile -t prefixes <<<"$installed"
 
 # nlohmann-json, header-only, as Debian installs it, in a folder of its own:
 # the cross build must not search the build machine's /usr/include.
-headers=build-windows/headers
+headers=$build/headers
 rm -rf "$headers"
 mkdir -p "$headers/include" "$headers/share/cmake"
 cp -r /usr/include/nlohmann "$headers/include/"
@@ -46,17 +50,17 @@ cp -r /usr/share/cmake/nlohmann_json "$headers/share/cmake/"
 
 # The built-in pictures: make_pictures is a Qt program, so it is built and
 # run on this machine, and the icon made of its picture.
-pictures=build-windows/pictures
+pictures=$build/pictures
 mkdir -p "$pictures"
 # shellcheck disable=SC2046 # the flags are words
-c++ -std=c++20 -O1 -fPIC resources/make_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o build-windows/make_pictures
-build-windows/make_pictures "$pictures"
+c++ -std=c++20 -O1 -fPIC resources/make_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o "$build/make_pictures"
+"$build/make_pictures" "$pictures"
 convert "$pictures/icon.png" -define icon:auto-resize=64,48,32,16 "$pictures/icon.ico"
 
 # Configured afresh each time: a library built again lies in another folder,
 # and CMake would keep finding the old one.
-rm -f build-windows/CMakeCache.txt
-prefix_path=$(IFS=';'; echo "${prefixes[*]};$PWD/$headers")
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" \
-  -DCMAKE_PREFIX_PATH="$prefix_path" -DBRISKLET_PICTURES_DIR="$PWD/$pictures" "$@"
-cmake --build build-windows -j"$BRISKLET_JOBS"
+rm -f "$build/CMakeCache.txt"
+prefix_path=$(IFS=';'; echo "${prefixes[*]};$headers")
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" \
+  -DCMAKE_PREFIX_PATH="$prefix_path" -DBRISKLET_PICTURES_DIR="$pictures" "$@"
+cmake --build "$build" -j"$BRISKLET_JOBS" --target "${targets[@]}"

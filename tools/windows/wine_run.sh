@@ -4,11 +4,14 @@
 # place of the fonts system dialogs ask for, so they draw Chinese. Its
 # windows are not handed to a window manager: the tests' virtual display has
 # none, and Wine would wait for one at every window it hides.
+# BRISKLET_WINE_MANAGED=Y hands them to the window manager instead, for a
+# desktop that has one (a prefix is set up so on its first run).
 # Usage: tools/windows/wine_run.sh WINE_FOLDER PROGRAM [ARGUMENTS...]
 # (CTest's emulator: the build passes its own WINE_FOLDER.)
 set -euo pipefail
 folder=$1
 shift
+managed=${BRISKLET_WINE_MANAGED:-N}
 export WINEPREFIX=$folder/prefix WINEARCH=win64 WINEDEBUG=-all
 # No browser engine or .NET runtime: the tests need neither, and Wine would
 # otherwise offer to download them. The web view's test lets the engine load
@@ -24,11 +27,11 @@ set_up() {
   localedef -i zh_CN -f UTF-8 "$folder/locale/zh_CN.UTF-8" 2>/dev/null || [ -d "$folder/locale/zh_CN.UTF-8" ]
   "${locale[@]}" "$wine" wineboot --init >/dev/null 2>&1
   local fonts=$folder/fonts.reg font="WenQuanYi Micro Hei"
-  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"MS Shell Dlg"="%s"\r\n"MS Shell Dlg 2"="%s"\r\n"Tahoma"="%s"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' \
-    "$font" "$font" "$font" >"$fonts"
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"MS Shell Dlg"="%s"\r\n"MS Shell Dlg 2"="%s"\r\n"Tahoma"="%s"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="%s"\r\n' \
+    "$font" "$font" "$font" "$managed" >"$fonts"
   "${locale[@]}" "$wine" regedit /S "$(winepath_of "$fonts")" >/dev/null 2>&1
   wineserver -w
-  touch "$WINEPREFIX/.ready-unmanaged"
+  touch "$ready"
 }
 
 # Wine sees the machine's / as drive Z:.
@@ -36,11 +39,13 @@ winepath_of() {
   echo "Z:${1//\//\\}"
 }
 
-if [ ! -f "$WINEPREFIX/.ready-unmanaged" ]; then
+ready=$WINEPREFIX/.ready-unmanaged
+[ "$managed" != Y ] || ready=$WINEPREFIX/.ready-managed
+if [ ! -f "$ready" ]; then
   mkdir -p "$folder"
   (
     flock 9
-    [ -f "$WINEPREFIX/.ready-unmanaged" ] || set_up
+    [ -f "$ready" ] || set_up
   ) 9>"$folder/.setting-up"
 fi
 exec "${locale[@]}" "$wine" "$@"
