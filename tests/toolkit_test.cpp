@@ -226,6 +226,26 @@ TEST_F(Toolkit, ClicksReachTheHandlerOnlyForVisibleEnabledControls) {
   EXPECT_FALSE(is_visible(label));
 }
 
+// Radio buttons of no group box are paired by their window, never by the
+// toolkit: setting one leaves every other as it was.
+TEST_F(Toolkit, RadioButtonsClearOnlyTheOthersOfTheirGroupBox) {
+  WindowId w = create_window(0, "radios", 400, 200);
+  ControlId group = add_group_box(w, {10, 10, 180, 100}, "组");
+  ControlId in_group = add_radio_button(w, {20, 30, 80, 20}, "一", group);
+  ControlId other_in_group = add_radio_button(w, {20, 60, 80, 20}, "二", group);
+  ControlId skin = add_radio_button(w, {200, 30, 80, 20}, "随机皮肤", 0);
+  ControlId source = add_radio_button(w, {200, 60, 80, 20}, "官方", 0);
+  show_window(w);
+  set_checked(skin, true);
+  set_checked(source, true);
+  set_checked(in_group, true);
+  set_checked(other_in_group, true);
+  EXPECT_TRUE(is_checked(skin));
+  EXPECT_TRUE(is_checked(source));
+  EXPECT_FALSE(is_checked(in_group));
+  EXPECT_TRUE(is_checked(other_in_group));
+}
+
 TEST_F(Toolkit, AnImageToggleTurnsOnAndOffWithClicksAndWrites) {
   WindowId w = create_window(0, "toggle", 200, 100);
   ControlId toggle = add_image_toggle(w, {10, 10, 60, 40}, solid_picture(rgb(30, 160, 60), 60, 40, "PNG"));

@@ -109,9 +109,10 @@ void report_change(ControlId id, int index) {
   run_handler(e->window, [&] { handler(index); });
 }
 
-// Checks a radio button and clears the others of its group.
+// Checks a radio button and clears the others of its group box. One of no
+// group box stands alone: its window pairs it with the others.
 void check_radio(ControlEntry& radio) {
-  for (ControlId other : registered_controls(radio.window)) {
+  for (ControlId other : radio.group ? registered_controls(radio.window) : std::vector<ControlId>{}) {
     ControlEntry* o = find_control_entry(other);
     if (o && o->kind == ControlKind::radio_button && o->group == radio.group && o != &radio)
       SendMessageW(o->hwnd, BM_SETCHECK, BST_UNCHECKED, 0);
