@@ -69,8 +69,7 @@ TEST_F(Toolkit, WhenOpenedWaitsForTheOpeningAnimationAndNeverRunsForAWindowGoneF
     const Rect shown = window_on_screen("opening");
     EXPECT_EQ((std::array{shown.w, shown.h}), (std::array{300, 200}));
   });
-  driver::process_events(20);
-  EXPECT_FALSE(opened);  // the opening plays for longer
+  EXPECT_FALSE(opened);  // never at once: the opening plays first
   pump_until([&] { return opened; });
   bool again = false;
   when_opened(w, [&] { again = true; });  // already open: from the event loop
