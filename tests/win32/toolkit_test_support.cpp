@@ -8,6 +8,8 @@
 #include <gdiplus.h>
 
 #include <memory>
+
+#include "toolkit/win32/picture.h"
 #include <vector>
 
 namespace toolkit_test {
@@ -71,19 +73,6 @@ void click_at(POINT at) { press_at(at, at); }
 
 void raise(HWND window) { SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
 
-bool encoder_of(const std::wstring& mime, CLSID& found) {
-  UINT count = 0, bytes = 0;
-  Gdiplus::GetImageEncodersSize(&count, &bytes);
-  std::vector<char> buffer(bytes);
-  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, bytes, encoders);
-  for (UINT i = 0; i < count; ++i)
-    if (mime == encoders[i].MimeType) {
-      found = encoders[i].Clsid;
-      return true;
-    }
-  return false;
-}
 
 std::string pixmap(tk::Argb colour, int width, int height) {
   std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
@@ -97,7 +86,7 @@ tk::Picture solid_picture(tk::Argb colour, int width, int height, const std::str
   if (format == "PPM") return pixmap(colour, width, height);
   const std::wstring mime = format == "PNG" ? L"image/png" : format == "JPG" ? L"image/jpeg" : L"image/bmp";
   CLSID encoder;
-  if (!encoder_of(mime, encoder)) return {};
+  if (!tk::picture_encoder(mime, encoder)) return {};
   Gdiplus::Bitmap solid(width, height, PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&solid);

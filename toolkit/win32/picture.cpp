@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <sstream>
+#include <vector>
 
 namespace tk {
 namespace {
@@ -48,6 +49,20 @@ std::shared_ptr<Gdiplus::Bitmap> decode_picture(const Picture& picture) {
   }
   stream->Release();
   return result;
+}
+
+bool picture_encoder(const std::wstring& mime, CLSID& found) {
+  UINT count = 0, bytes = 0;
+  Gdiplus::GetImageEncodersSize(&count, &bytes);
+  std::vector<char> buffer(bytes);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  Gdiplus::GetImageEncoders(count, bytes, encoders);
+  for (UINT i = 0; i < count; ++i)
+    if (mime == encoders[i].MimeType) {
+      found = encoders[i].Clsid;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace tk

@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 
 #include <memory>
+#include <string>
 
 #include "toolkit/toolkit.h"
 
@@ -12,5 +13,7 @@ namespace tk {
 
 // The picture as 32-bit pixels, or null for empty or undecodable bytes.
 std::shared_ptr<Gdiplus::Bitmap> decode_picture(const Picture& picture);
+// The GDI+ encoder of the MIME type (L"image/png", ...); false when it has none.
+bool picture_encoder(const std::wstring& mime, CLSID& found);
 
 }  // namespace tk

@@ -11,27 +11,11 @@
 #include "toolkit/win32/event_loop.h"
 #include "toolkit/win32/fonts.h"
 #include "toolkit/win32/frame_window.h"
+#include "toolkit/win32/picture.h"
 #include "toolkit/win32/registry.h"
 #include "toolkit/win32/wide.h"
 
 namespace tk::driver {
-namespace {
-
-bool png_encoder(CLSID& found) {
-  UINT count = 0, bytes = 0;
-  Gdiplus::GetImageEncodersSize(&count, &bytes);
-  std::vector<char> buffer(bytes);
-  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, bytes, encoders);
-  for (UINT i = 0; i < count; ++i)
-    if (lstrcmpW(encoders[i].MimeType, L"image/png") == 0) {
-      found = encoders[i].Clsid;
-      return true;
-    }
-  return false;
-}
-
-}  // namespace
 
 void click(ControlId control) {
   on_ui([&] {
@@ -118,7 +102,7 @@ bool save_screenshot(WindowId window, const std::string& file) {
   return on_ui([&] {
     FrameWindow* w = find_window(window);
     CLSID png;
-    if (!w || !png_encoder(png)) return false;
+    if (!w || !picture_encoder(L"image/png", png)) return false;
     HBITMAP picture = w->picture();
     bool saved = false;
     {
