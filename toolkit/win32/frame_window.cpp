@@ -325,21 +325,30 @@ void FrameWindow::draw(HDC dc) const {
 
 namespace {
 
-// Prints the visible children of `parent` into `dc`, which shows the frame
-// window, from the bottom up, and theirs after each (a list's header).
+// Prints the visible children of `parent` into `dc`, which shows `parent`
+// with its window's top left at (0, 0), from the bottom up, and theirs
+// after each (a list's header). Each prints into a picture of its own, over
+// what lies beneath it: a control that clips its painting to its own client
+// area (a check box) then draws where it stands.
 void print_children(HWND parent, HDC dc) {
-  HWND frame = GetAncestor(parent, GA_ROOT);
+  RECT outer;
+  GetWindowRect(parent, &outer);
   for (HWND c = GetWindow(GetWindow(parent, GW_CHILD), GW_HWNDLAST); c; c = GetWindow(c, GW_HWNDPREV)) {
     if (!IsWindowVisible(c)) continue;
     RECT r;
     GetWindowRect(c, &r);
-    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
-    HRGN clip = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    SelectClipRgn(dc, clip);
-    DeleteObject(clip);
-    SetViewportOrgEx(dc, r.left, r.top, nullptr);
-    SendMessageW(c, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
-    print_children(c, dc);
+    OffsetRect(&r, -outer.left, -outer.top);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC own = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(own, bitmap);
+    BitBlt(own, 0, 0, width, height, dc, r.left, r.top, SRCCOPY);
+    SendMessageW(c, WM_PRINT, reinterpret_cast<WPARAM>(own), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    print_children(c, own);
+    BitBlt(dc, r.left, r.top, width, height, own, 0, 0, SRCCOPY);
+    SelectObject(own, old);
+    DeleteObject(bitmap);
+    DeleteDC(own);
   }
 }
 
