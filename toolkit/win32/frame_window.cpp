@@ -11,6 +11,7 @@
 #include "toolkit/win32/control_events.h"
 #include "toolkit/win32/event_loop.h"
 #include "toolkit/win32/fonts.h"
+#include "toolkit/win32/painted_control.h"
 #include "toolkit/win32/registry.h"
 #include "toolkit/win32/wide.h"
 
@@ -201,6 +202,12 @@ void FrameWindow::draw_background(Gdiplus::Graphics& g, POINT origin) const {
     Gdiplus::SolidBrush plain(Gdiplus::Color(255, 240, 240, 240));
     g.FillRectangle(&plain, area);
   }
+  draw_group_boxes(g, id, origin);
+}
+
+void FrameWindow::background_changed() {
+  make_brush();
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 RECT FrameWindow::title_button_rect(TitleButton b) const {
