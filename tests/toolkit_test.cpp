@@ -571,7 +571,7 @@ TEST_F(Toolkit, OutlinedAndHaloedLabelsRedrawWhenTheirLookChanges) {
 
 // A label or check box placed over part of another control draws its own
 // text or box and leaves the rest of what lies beneath showing: a drop-down,
-// a group box's frame line, another label's text.
+// an edit, a group box's frame line, another label's text.
 TEST_F(Toolkit, ALaterLabelOrCheckBoxLeavesTheControlBeneathShowing) {
   const Argb picture_colour = rgb(60, 120, 200);
   struct Case {
@@ -597,6 +597,14 @@ TEST_F(Toolkit, ALaterLabelOrCheckBoxLeavesTheControlBeneathShowing) {
          add_check_box(w, {150, 55, 120, 20}, "乙", text);
        },
        {200, 55, 60, 20}},
+      {"check box over an edit",
+       [&](WindowId w) {
+         add_edit(w, {100, 100, 100, 24}, "", false, text);
+       },
+       [&](WindowId w) {
+         add_check_box(w, {20, 100, 150, 24}, "戊", text);
+       },
+       {100, 100, 60, 24}},
       {"label over a group box's line",
        [&](WindowId w) {
          add_group_box(w, {10, 60, 280, 80}, "分组", text);

@@ -4,6 +4,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "toolkit/handler_guard.h"
 #include "toolkit/posted_writes.h"
 #include "toolkit/win32/control_events.h"
@@ -199,14 +201,45 @@ ControlId add_group_box(WindowId window, Rect r, const std::string& caption, con
   return id;
 }
 
+namespace {
+
+// A check box or radio button fills its whole window with the background,
+// so its window is cut to its box and text: the rest of its place shows what
+// lies beneath, a control beside it included, as on the other toolkit.
+void fit_to_box_and_text(HWND button) {
+  const std::wstring shown(wide(window_text(button)));
+  HDC dc = GetDC(button);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, shown.c_str(), int(shown.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(button, dc);
+  RECT place;
+  GetClientRect(button, &place);
+  // The box, the gap after it and the focus frame around the text.
+  const int box = GetSystemMetrics(SM_CXMENUCHECK);
+  const int width = std::min<int>(place.right, box + box / 2 + 4 + extent.cx);
+  SetWindowRgn(button, CreateRectRgn(0, 0, width, place.bottom), TRUE);
+}
+
+ControlId add_box_button(WindowId window, Rect r, ControlEntry entry, DWORD style, const std::string& text) {
+  const ControlId id = add_control(window, r, std::move(entry), {L"BUTTON", style, 0, text});
+  on_ui([&] {
+    if (ControlEntry* e = find_control_entry(id)) fit_to_box_and_text(e->hwnd);
+  });
+  return id;
+}
+
+}  // namespace
+
 ControlId add_check_box(WindowId window, Rect r, const std::string& text, const Style& style) {
-  return add_control(window, r, entry_of(ControlKind::check_box, style), {L"BUTTON", BS_AUTOCHECKBOX, 0, text});
+  return add_box_button(window, r, entry_of(ControlKind::check_box, style), BS_AUTOCHECKBOX, text);
 }
 
 ControlId add_radio_button(WindowId window, Rect r, const std::string& text, ControlId group, const Style& style) {
   ControlEntry e = entry_of(ControlKind::radio_button, style);
   e.group = group;
-  return add_control(window, r, std::move(e), {L"BUTTON", BS_RADIOBUTTON, 0, text});
+  return add_box_button(window, r, std::move(e), BS_RADIOBUTTON, text);
 }
 
 ControlId add_image_toggle(WindowId window, Rect r, const Picture& picture) {
@@ -367,6 +400,7 @@ void set_text(ControlId c, const std::string& value) {
       repaint_painted(e);  // its window paints at most once a screen frame
     } else if (!painted(e) && e.kind != ControlKind::drop_down && e.kind != ControlKind::list_view) {
       SetWindowTextW(e.hwnd, wide(value).c_str());
+      if (e.kind == ControlKind::check_box || e.kind == ControlKind::radio_button) fit_to_box_and_text(e.hwnd);
     }
   });
 }

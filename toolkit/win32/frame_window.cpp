@@ -352,7 +352,15 @@ void print_children(HWND parent, HDC dc) {
     BitBlt(own, 0, 0, width, height, dc, r.left, r.top, SRCCOPY);
     SendMessageW(c, WM_PRINT, reinterpret_cast<WPARAM>(own), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
     print_children(c, own);
+    // A control cut to a shape of its own shows only that.
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(c, shape) != ERROR) {
+      OffsetRgn(shape, r.left, r.top);
+      SelectClipRgn(dc, shape);
+    }
     BitBlt(dc, r.left, r.top, width, height, own, 0, 0, SRCCOPY);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(shape);
     SelectObject(own, old);
     DeleteObject(bitmap);
     DeleteDC(own);
