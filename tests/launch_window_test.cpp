@@ -127,10 +127,12 @@ class LaunchTest : public ::testing::Test {
 
   GameRun game_run() {
     const Path output = run_dir.path() / "game-output.txt";
-    for (int i = 0; i < 1500 && !std::filesystem::exists(output); ++i)
+    // Read until there is a record: under Wine the last one's removal may
+    // still be under way when the next game starts.
+    std::string text;
+    for (int i = 0; i < 1500 && (text = test::read_bytes(output)).empty(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     GameRun run;
-    std::string text = test::read_bytes(output);
     std::filesystem::remove(output);
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
