@@ -2,8 +2,10 @@
 // is a list view.
 #include "tests/file_dialog_entries.h"
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: commctrl.h needs its types
 #include <commctrl.h>
+// clang-format on
 
 namespace brisklet::test {
 namespace {
