@@ -101,7 +101,8 @@ class JavaRuntimeTest : public ::testing::Test {
     fs::create_directories(served.folder.path() / "download-mirror");
     for (const char* room : {"meta", "data"}) {
       fs::remove_all(served.folder.path() / "download-mirror" / room);
-      fs::copy(served.folder.path() / room, served.folder.path() / "download-mirror" / room, fs::copy_options::recursive);
+      fs::copy(served.folder.path() / room, served.folder.path() / "download-mirror" / room,
+               fs::copy_options::recursive);
     }
   }
 
