@@ -69,7 +69,8 @@ LabelWindow open_window(const Beneath& beneath, const std::string& first_text) {
   attach_frame(w.window, beneath.picture, rgb(128, 128, 128), 0);
   w.bar = add_progress_bar(w.window, {20, 125, 200, 30});
   for (const LabelCase& l : labels)
-    w.labels.push_back(add_label(w.window, l.place, w.labels.empty() ? first_text : l.text, l.style, l.align, l.effect));
+    w.labels.push_back(
+        add_label(w.window, l.place, w.labels.empty() ? first_text : l.text, l.style, l.align, l.effect));
   set_position(w.bar, beneath.bar_position);
   show_window(w.window, 0);
   driver::process_events(50);
@@ -133,8 +134,8 @@ TEST_F(PaintedLabels, LookAsIfFirstDrawnOverWhatLiesBeneathThem) {
   set_position(shown.bar, beneath.bar_position);
   driver::process_events(50);
   expect_fresh_look("the control beneath changed");
-  for (const auto& [what, picture] : {std::pair{"another picture", busy_picture(99)},
-                                      std::pair{"a plain colour", plain_picture(90, 160, 220)}}) {
+  for (const auto& [what, picture] :
+       {std::pair{"another picture", busy_picture(99)}, std::pair{"a plain colour", plain_picture(90, 160, 220)}}) {
     beneath.picture = picture;
     attach_frame(shown.window, picture, rgb(128, 128, 128), 0);
     driver::process_events(50);
