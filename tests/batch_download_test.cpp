@@ -27,7 +27,8 @@ class BatchDownloadTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"a/one.jar", "a/two.jar", "b/three.jar", "b/four.jar", "c/five.jar"})
       served.add(std::string("repo/") + name, content(name));
-    // Held back until the test lets it go, then sent as slowly as the others.
+    // Held back until the test lets it go, then a moment more: a second
+    // batch that did not wait for the first would end before it.
     served.server.get("/held/five.jar", [this](const httplib::Request&, httplib::Response& r) {
       held.wait();
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
