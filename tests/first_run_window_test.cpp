@@ -50,7 +50,7 @@ class FirstRunWindow : public ::testing::Test {
   JavaSearch with_java_home(Path* java) {
     *java = run_dir.path() / "jdk" / "bin" / java_program_name;
     test::put_stand_in_java(*java);
-    return {.java_home = (run_dir.path() / "jdk").string(), .jvm_dirs = {run_dir.path() / "no-jvm"}};
+    return {.java_home = utf8_of_path(run_dir.path() / "jdk"), .jvm_dirs = {run_dir.path() / "no-jvm"}};
   }
 
   // Runs the window; `act` runs once it is shown, and a window still open
