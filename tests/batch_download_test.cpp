@@ -43,11 +43,13 @@ class BatchDownloadTest : public ::testing::Test {
     tk::driver::reset();
   }
   // Where the desktop's opener is a program found on PATH, a stand-in there
-  // records what it was asked to open.
+  // records what it was asked to open; the record appears whole, so that
+  // one found is never read half written.
   void record_openings() {
     if (!test::opens_through_a_program_on_path()) return;
-    test::write_bytes(run_dir.path() / "bin/xdg-open",
-                      "#!/bin/sh\nprintf '%s' \"$1\" > \"" + opened().string() + "\"\n");
+    const std::string record = opened().string();
+    test::write_bytes(run_dir.path() / "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record +
+                                                           ".part\"\nmv \"" + record + ".part\" \"" + record + "\"\n");
     std::filesystem::permissions(run_dir.path() / "bin/xdg-open", std::filesystem::perms::owner_all);
     old_path = std::getenv("PATH");
     test::set_environment("PATH", (run_dir.path() / "bin").string() + ":" + old_path);
@@ -115,7 +117,7 @@ TEST_F(BatchDownloadTest, TheSecondButtonOfTheListOpensTheManualDownloadPage) {
 
   BatchDownload(0, repo_items({"missing.jar"}), BatchKind::library, addresses);
 
-  for (int i = 0; i < 300 && !std::filesystem::exists(opened()); ++i) tk::driver::process_events(10);
+  EXPECT_TRUE(test::eventually([&] { return std::filesystem::exists(opened()); }));
   EXPECT_EQ(test::read_bytes(opened()), addresses.manual_download_page);
 }
 
