@@ -7,16 +7,10 @@
 #include <commctrl.h>
 // clang-format on
 
+#include "toolkit/win32/wide.h"
+
 namespace brisklet::test {
 namespace {
-
-std::string utf8(const wchar_t* text) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string out(size_t(bytes > 0 ? bytes : 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), bytes, nullptr, nullptr);
-  out.pop_back();  // the terminating zero
-  return out;
-}
 
 bool has_class(HWND window, const wchar_t* name) {
   wchar_t found[64] = {};
@@ -64,7 +58,7 @@ bool file_dialog_entries(std::vector<std::string>& names) {
     item.pszText = text;
     item.cchTextMax = MAX_PATH;
     SendMessageW(view, LVM_GETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
-    names.push_back(utf8(text));
+    names.push_back(tk::narrow(text));
   }
   return true;
 }
