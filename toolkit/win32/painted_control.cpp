@@ -99,7 +99,7 @@ void draw_group(Gdiplus::Graphics& g, const ControlEntry& e, int width, int heig
   g.DrawString(caption.c_str(), int(caption.size()), &font, Gdiplus::PointF(11, 0), &ink);
 }
 
-// Drawn into a picture of its own over the window's background beneath it,
+// Drawn into a picture of its own over the part of the window beneath it,
 // then put on the screen at once, so it never flickers.
 void draw(HWND hwnd, HDC dc) {
   ControlEntry* e = find_control_entry(control_id_of(hwnd));
@@ -112,7 +112,7 @@ void draw(HWND hwnd, HDC dc) {
   Gdiplus::Bitmap buffer(std::max<int>(r.right, 1), std::max<int>(r.bottom, 1), PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&buffer);
-    frame->draw_background(g, at);
+    frame->draw_beneath_controls(g, at);
     if (e->kind == ControlKind::image_toggle)
       draw_toggle(g, *e, r.right, r.bottom);
     else if (e->kind == ControlKind::group_box)
