@@ -91,6 +91,13 @@ class DownloadCentreTest : public ::testing::Test {
     open_download_centre(addresses);
     player.join();
   }
+  // The page the web view shows, at `path` of the server; where the view
+  // draws pages itself, also fetched once.
+  void expect_page(const Centre& c, const std::string& address, const std::string& path) const {
+    EXPECT_TRUE(test::eventually([&] { return c.shows(address); })) << address;
+    if (!test::web_view_draws_pages()) return;
+    EXPECT_TRUE(test::eventually([&] { return requests_for(path) == 1; })) << path;
+  }
   int requests_for(const std::string& path) const {
     int n = 0;
     for (const auto& r : served.server.requests()) n += r.target == path;
@@ -112,11 +119,11 @@ TEST_F(DownloadCentreTest, OpensOnTheRepackListAndShowsTheClickedPage) {
     EXPECT_FALSE(tk::is_checked(c.retexture));
     EXPECT_FALSE(tk::is_enabled(c.open));
     EXPECT_EQ(c.titles(), (Titles{"整合包一", "整合包二", "只有标题"}));
-    EXPECT_TRUE(c.shows(addresses.download_centre + "/m/?post=2"));
+    expect_page(c, addresses.download_centre + "/m/?post=2", "/centre/m/?post=2");
 
     tk::set_selected_index(c.list, 1);
     EXPECT_TRUE(tk::is_enabled(c.open));
-    EXPECT_TRUE(test::eventually([&] { return c.shows(served.url("/pages/r1.html")); }));
+    expect_page(c, served.url("/pages/r1.html"), "/pages/r1.html");
     tk::driver::click(c.open);
     expect_opened("http://dl.example/r1.zip\n");
   });
@@ -138,7 +145,7 @@ TEST_F(DownloadCentreTest, SwitchingListsDisablesTheTogglesAndNeedsANewRowClick)
     EXPECT_FALSE(tk::is_enabled(c.open));
 
     tk::set_selected_index(c.list, 1);
-    EXPECT_TRUE(test::eventually([&] { return c.shows(served.url("/pages/t1.html")); }));
+    expect_page(c, served.url("/pages/t1.html"), "/pages/t1.html");
     tk::driver::click(c.open);
     expect_opened("https://dl.example/t1.zip\n");
   });
@@ -155,7 +162,7 @@ TEST_F(DownloadCentreTest, AddressesThatAreNoWebAddressesAreRefused) {
     tk::driver::click(c.open);
     // A good row afterwards shows that the page and the opener work.
     tk::set_selected_index(c.list, 1);
-    EXPECT_TRUE(test::eventually([&] { return c.shows(served.url("/pages/r1.html")); }));
+    expect_page(c, served.url("/pages/r1.html"), "/pages/r1.html");
     tk::driver::click(c.open);
     expect_opened("http://dl.example/r1.zip\n");
   });
