@@ -317,15 +317,21 @@ void FrameWindow::paint() {
   EndPaint(hwnd, &ps);
 }
 
+void FrameWindow::draw_beneath_controls(Gdiplus::Graphics& g, POINT origin) const {
+  draw_background(g, origin);
+  g.TranslateTransform(Gdiplus::REAL(-origin.x), Gdiplus::REAL(-origin.y));
+  g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+  Gdiplus::Pen line(frame_, 1);
+  g.DrawRectangle(&line, 0, 0, width_ - 1, height_ - 1);
+  draw_title(g);
+  g.ResetTransform();
+}
+
 void FrameWindow::draw(HDC dc) const {
   {
     Gdiplus::Graphics g(dc);
-    draw_background(g, {0, 0});
-    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    Gdiplus::Pen line(frame_, 1);
-    g.DrawRectangle(&line, 0, 0, width_ - 1, height_ - 1);
-    draw_title(g);
+    draw_beneath_controls(g, {0, 0});
   }
   if (LPCWSTR name = system_icon(icon)) DrawIconEx(dc, 20, 40, LoadIconW(nullptr, name), 32, 32, 0, nullptr, DI_NORMAL);
 }

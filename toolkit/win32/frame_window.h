@@ -49,6 +49,9 @@ class FrameWindow {
   // a control draws the part beneath it so. It holds the group boxes, so
   // that the controls over their frame lines leave them showing.
   void draw_background(Gdiplus::Graphics& g, POINT origin) const;
+  // The same with the frame line and the title's buttons over it: what a
+  // painted control shows through its transparent parts.
+  void draw_beneath_controls(Gdiplus::Graphics& g, POINT origin) const;
   // Draws the background and every control again: a group box changed.
   void background_changed();
   // The background brush of the native controls, aligned by the caller.

@@ -137,7 +137,7 @@ void draw_texts_beneath(Gdiplus::Graphics& g, HWND hwnd) {
   }
 }
 
-// Drawn into a picture of its own over the window's background beneath it,
+// Drawn into a picture of its own over the part of the window beneath it,
 // then put on the screen at once, so it never flickers.
 void draw(HWND hwnd, HDC dc) {
   ControlEntry* e = find_control_entry(control_id_of(hwnd));
@@ -151,7 +151,7 @@ void draw(HWND hwnd, HDC dc) {
   {
     Gdiplus::Graphics g(&buffer);
     // The window's background holds the group boxes.
-    frame->draw_background(g, at);
+    frame->draw_beneath_controls(g, at);
     if (e->kind == ControlKind::image_toggle) {
       draw_toggle(g, *e, r.right, r.bottom);
     } else if (e->kind != ControlKind::group_box) {
