@@ -40,8 +40,8 @@ void on_finish(const FirstRunWindow& f) {
 }
 
 void on_browse(const FirstRunWindow& f) {
-  // The Java executable is called java here, without an extension.
-  const std::string chosen = tk::open_file_dialog(f.window, "选择java路径", "java|java");
+  // Only the Java program that starts the game: java here, javaw.exe on Windows.
+  const std::string chosen = tk::open_file_dialog(f.window, "选择java路径", std::string("java|") + java_program_name);
   if (!chosen.empty()) tk::set_text(f.java, chosen);
 }
 

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <thread>
 
 #include "base/settings_store.h"
 #include "downloads/batch_engine.h"
 #include "downloads/batch_window.h"
+#include "environment.h"
 #include "launch/launch_window.h"
 #include "launch/manifest_launch.h"
 #include "net_test_support.h"
+#include "player_support.h"
 #include "sha1_hex.h"
 #include "shell/startup_window.h"
+#include "this_system.h"
 #include "toolkit/test_driver.h"
 
 using namespace brisklet;
@@ -23,34 +27,52 @@ class BatchDownloadTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"a/one.jar", "a/two.jar", "b/three.jar", "b/four.jar", "c/five.jar"})
       served.add(std::string("repo/") + name, content(name));
+    // Held back until the test lets it go, then a moment more: a second
+    // batch that did not wait for the first would end before it.
+    served.server.get("/held/five.jar", [this](const httplib::Request&, httplib::Response& r) {
+      held.wait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      r.set_content(content("c/five.jar"), "application/octet-stream");
+    });
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
-    // A stand-in opener on PATH records what it was asked to open.
-    test::write_bytes(run_dir.path() / "bin/xdg-open",
-                      "#!/bin/sh\nprintf '%s' \"$1\" > \"" + opened().string() + "\"\n");
-    std::filesystem::permissions(run_dir.path() / "bin/xdg-open", std::filesystem::perms::owner_all);
-    old_path = std::getenv("PATH");
-    setenv("PATH", (run_dir.path() / "bin").string().append(":").append(old_path).c_str(), 1);
   }
   void TearDown() override {
-    setenv("PATH", old_path.c_str(), 1);
+    held.open();
+    if (!old_path.empty()) test::set_environment("PATH", old_path);
     tk::driver::reset();
+  }
+  // Where the desktop's opener is a program found on PATH, a stand-in there
+  // records what it was asked to open; the record appears whole, so that
+  // one found is never read half written.
+  void record_openings() {
+    if (!test::opens_through_a_program_on_path()) return;
+    const std::string record = opened().string();
+    test::write_bytes(run_dir.path() / "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record +
+                                                           ".part\"\nmv \"" + record + ".part\" \"" + record + "\"\n");
+    std::filesystem::permissions(run_dir.path() / "bin/xdg-open", std::filesystem::perms::owner_all);
+    old_path = std::getenv("PATH");
+    test::set_environment("PATH", (run_dir.path() / "bin").string() + ":" + old_path);
   }
   static std::string content(const std::string& name) {
     return test::random_bytes(40000, unsigned(name.size() * 7)) + name;
   }
   Path opened() const { return run_dir.path() / "opened.txt"; }
   Path root() const { return run_dir.path() / "libs"; }
-  // Files of the served repository, each landing under the same name below root().
+  // Where a served file lands: its name without the query that shapes the
+  // answer, since Windows allows no '?' in a file's name.
+  Path place(const std::string& name) const { return root() / name.substr(0, name.find('?')); }
+  // Files of the served repository, each landing under its name below root().
   std::vector<BatchItem> repo_items(const std::vector<std::string>& names) const {
     std::vector<BatchItem> items;
-    for (const std::string& name : names) items.push_back({name, served.url("/repo/" + name), root() / name, {}});
+    for (const std::string& name : names) items.push_back({name, served.url("/repo/" + name), place(name), {}});
     return items;
   }
 
   test::ServedFolder served;
   test::TempRunDir run_dir;
   Addresses addresses;
+  test::Gate held;
   std::string old_path;
 };
 
@@ -62,13 +84,13 @@ TEST_F(BatchDownloadTest, GoodFilesLandAndBadOnesAreListed) {
   items[0].sha1s = {sha1_hex(content("a/one.jar"))};
   items[4].sha1s = {"0000000000000000000000000000000000000000"};
   test::write_bytes(root() / "c/five.jar", "an old copy");
-  tk::driver::script_message_boxes({tk::Answer::cancel});  // "网盘下载"
+  tk::driver::script_message_boxes({tk::Answer::ok});
 
   BatchDownload(0, items, BatchKind::library, addresses);
 
   EXPECT_EQ(test::read_bytes(root() / "a/one.jar"), content("a/one.jar"));
-  EXPECT_EQ(test::read_bytes(root() / "b/three.jar?nolength=1"), content("b/three.jar"));
-  for (const char* gone : {"a/two.jar?status=500", "b/four.jar?cut=1000", "c/five.jar"})
+  EXPECT_EQ(test::read_bytes(root() / "b/three.jar"), content("b/three.jar"));
+  for (const char* gone : {"a/two.jar", "b/four.jar", "c/five.jar"})
     EXPECT_FALSE(std::filesystem::exists(root() / gone)) << gone;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root()))
     EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();  // no temporary file left
@@ -86,7 +108,16 @@ TEST_F(BatchDownloadTest, GoodFilesLandAndBadOnesAreListed) {
   int tries_of_two = 0;
   for (const auto& r : served.server.requests()) tries_of_two += r.target == "/repo/a/two.jar?status=500";
   EXPECT_EQ(tries_of_two, 3);
-  for (int i = 0; i < 300 && !std::filesystem::exists(opened()); ++i) tk::driver::process_events(10);
+}
+
+TEST_F(BatchDownloadTest, TheSecondButtonOfTheListOpensTheManualDownloadPage) {
+  SKIP_WITHOUT_AN_OPENER_ON_PATH();
+  record_openings();
+  tk::driver::script_message_boxes({tk::Answer::cancel});  // "网盘下载"
+
+  BatchDownload(0, repo_items({"missing.jar"}), BatchKind::library, addresses);
+
+  EXPECT_TRUE(test::eventually([&] { return std::filesystem::exists(opened()); }));
   EXPECT_EQ(test::read_bytes(opened()), addresses.manual_download_page);
 }
 
@@ -213,13 +244,14 @@ TEST_F(BatchDownloadTest, AFileOnNoVendorHostKeepsItsOwnSecondAddress) {
 TEST_F(BatchDownloadTest, FilesBeyondTheirSizeOrTooSlowFailWithoutRetries) {
   served.add("repo/short.txt", "twenty bytes of text");
   auto item = [&](const std::string& name, int64_t size) {
-    return BatchItem{name, served.url("/repo/" + name), root() / name, {}, size};
+    return BatchItem{name, served.url("/repo/" + name), place(name), {}, size};
   };
   const std::vector<BatchItem> items = {
       item("a/one.jar", int64_t(content("a/one.jar").size())), item("a/two.jar", 1000),
       item("b/three.jar?endless=1", -1), item("short.txt?trickle=1", 20),  // 20 seconds if sent whole
   };
-  std::vector<std::string> failed = run_batch(items, {}, 4, {1 * mib, 0, 100, 1000});
+  // The grace leaves the good file, sent at once, time to begin on a loaded machine.
+  std::vector<std::string> failed = run_batch(items, {}, 4, {1 * mib, 0, 100, 3000});
   std::sort(failed.begin(), failed.end());
   EXPECT_EQ(failed, (std::vector<std::string>{"a/two.jar", "b/three.jar?endless=1", "short.txt?trickle=1"}));
   EXPECT_EQ(test::read_bytes(root() / "a/one.jar"), content("a/one.jar"));
@@ -234,6 +266,7 @@ TEST_F(BatchDownloadTest, FilesBeyondTheirSizeOrTooSlowFailWithoutRetries) {
 
 // "确定", and closing the list through the window manager, only close it.
 TEST_F(BatchDownloadTest, OkOrClosingOnlyClosesAndAnEmptyListShowsNoBox) {
+  record_openings();
   for (const tk::Answer answer : {tk::Answer::ok, tk::Answer::none}) {
     tk::driver::script_message_boxes({answer});
     BatchDownload(0, repo_items({"missing.jar"}), BatchKind::library, addresses);
@@ -251,12 +284,14 @@ TEST_F(BatchDownloadTest, OkOrClosingOnlyClosesAndAnEmptyListShowsNoBox) {
 
 TEST_F(BatchDownloadTest, AWindowClosedEarlyLetsTheBatchFinish) {
   tk::driver::when_shown("更新资源", [](tk::WindowId w) { tk::close_window(w); });
-  // Three steps 400 ms apart: a loaded machine still closes the window first.
-  BatchDownload(0, repo_items({"a/one.jar?slow=400", "c/five.jar?slow=400"}), BatchKind::library, addresses);
-  EXPECT_FALSE(std::filesystem::exists(root() / "c/five.jar?slow=400"));  // not yet
+  std::vector<BatchItem> items = repo_items({"a/one.jar"});
+  items.push_back({"c/five.jar", served.url("/held/five.jar"), root() / "c/five.jar", {}});
+  BatchDownload(0, items, BatchKind::library, addresses);
+  EXPECT_FALSE(std::filesystem::exists(root() / "c/five.jar"));  // not yet: the server holds it
+  held.open();
   // A second batch waits for the first one.
   BatchDownload(0, repo_items({"b/four.jar"}), BatchKind::library, addresses);
-  EXPECT_TRUE(std::filesystem::exists(root() / "c/five.jar?slow=400"));
+  EXPECT_EQ(test::read_bytes(root() / "c/five.jar"), content("c/five.jar"));
   EXPECT_TRUE(std::filesystem::exists(root() / "b/four.jar"));
 }
 

@@ -1,50 +1,36 @@
-// Outlined and haloed labels look exactly as if their text were stroked and
-// filled straight onto the window, whatever lies beneath them and however
-// they are repainted.
+// Outlined and haloed labels are drawn over whatever lies beneath them: after
+// the picture or a control beneath them changed, or repainted, they look
+// exactly as labels first drawn there, and beyond their text the window
+// shows through.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QBackingStore>
-#include <QBuffer>
-#include <QPainter>
-#include <QPainterPath>
-#include <QWidget>
-#include <cmath>
+#include <cstdint>
 
+#include "tests/toolkit_test_support.h"
 #include "toolkit/test_driver.h"
 #include "toolkit/toolkit.h"
 
 using namespace tk;
+using toolkit_test::Image;
 
 namespace {
 
-// Lossless, so that the window shows exactly these pixels.
-Picture png_of(const QImage& image) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return buffer.data().toStdString();
-}
+constexpr int width = 400, height = 170;
 
-// A picture whose every pixel differs from its neighbours.
-Picture busy_picture(int width, int height, int seed) {
-  QImage image(width, height, QImage::Format_RGB32);
+// A picture whose every pixel differs from its neighbours, as a PPM, which
+// both toolkits read.
+Picture busy_picture(int seed) {
+  Picture ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      image.setPixel(x, y, qRgb((x * 7 + y * 3 + seed) % 256, (x * y + seed * 5) % 256, (x * 13 ^ y * 11) % 256));
-  return png_of(image);
+      ppm += {char((x * 7 + y * 3 + seed) % 256), char((x * y + seed * 5) % 256), char((x * 13 ^ y * 11) % 256)};
+  return ppm;
 }
 
-Picture plain_picture(int width, int height, QColor colour) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(colour);
-  return png_of(image);
-}
-
-QWidget* widget_of(ControlId control) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->property("tk_control_id").toInt() == control) return w;
-  return nullptr;
+Picture plain_picture(uint8_t r, uint8_t g, uint8_t b) {
+  Picture ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  for (int i = 0; i < width * height; ++i) ppm += {char(r), char(g), char(b)};
+  return ppm;
 }
 
 struct LabelCase {
@@ -53,132 +39,120 @@ struct LabelCase {
   Style style;
   Align align;
   Effect effect;
-  ControlId id = 0;
 };
 
-// The text as the label drew it before it kept a picture: the glyphs' path
-// stroked in white, then filled, straight onto the window.
-void draw_directly(QImage& window, const LabelCase& label) {
-  QWidget* widget = widget_of(label.id);
-  const QString text = QString::fromStdString(label.text);
-  QPainter p(&window);
-  p.translate(widget->pos());
-  p.setClipRect(widget->rect());
-  p.setRenderHint(QPainter::Antialiasing);
-  const QFont f = widget->font();
-  p.setFont(f);
-  const int flags = Qt::AlignVCenter | Qt::TextSingleLine |
-                    (label.align == Align::centre  ? Qt::AlignHCenter
-                     : label.align == Align::right ? Qt::AlignRight
-                                                   : Qt::AlignLeft);
-  QFontMetrics m(f);
-  QRect box = m.boundingRect(widget->rect(), flags, text);
-  QPainterPath path;
-  path.addText(box.left(), box.top() + m.ascent(), f, text);
-  if (label.effect == Effect::halo) {
-    for (int width : {7, 5, 3})
-      p.strokePath(path, QPen(QColor(255, 255, 255, 70), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  } else {
-    p.strokePath(path, QPen(QColor(255, 255, 255, 230), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  }
-  const QRgb c = label.style.color;
-  p.fillPath(path, QColor(qRed(c), qGreen(c), qBlue(c)));
+const Style song14{rgb(0, 0, 0), "宋体", 14};
+const std::vector<LabelCase> labels = {
+    {{40, 15, 300, 50}, "正在下载:assets/sound/1.ogg", song14, Align::left, Effect::outline},
+    {{25, 70, 65, 30}, "游戏名字", {rgb(0, 0, 0)}, Align::left, Effect::halo},
+    {{100, 70, 120, 30}, "输入版本名称", {rgb(0, 0, 0), "微软雅黑", 12}, Align::centre, Effect::halo},
+    {{230, 70, 150, 30}, "最大内存", {rgb(200, 30, 30), "宋体", 18, true}, Align::right, Effect::outline},
+    {{30, 120, 180, 40}, "资源更新中", song14, Align::left, Effect::halo},      // over the bar
+    {{340, 125, 100, 30}, "MB", {rgb(0, 0, 0)}, Align::left, Effect::outline},  // past the window's edge
+};
+
+// What lies beneath the labels.
+struct Beneath {
+  Picture picture;
+  int bar_position;
+};
+
+struct LabelWindow {
+  WindowId window = 0;
+  ControlId bar = 0;
+  std::vector<ControlId> labels;
+};
+
+LabelWindow open_window(const Beneath& beneath, const std::string& first_text) {
+  LabelWindow w;
+  w.window = create_window(0, "描边与光晕", width, height);
+  attach_frame(w.window, beneath.picture, rgb(128, 128, 128), 0);
+  w.bar = add_progress_bar(w.window, {20, 125, 200, 30});
+  for (const LabelCase& l : labels)
+    w.labels.push_back(
+        add_label(w.window, l.place, w.labels.empty() ? first_text : l.text, l.style, l.align, l.effect));
+  set_position(w.bar, beneath.bar_position);
+  show_window(w.window, 0);
+  driver::process_events(50);
+  return w;
+}
+
+Image screenshot(WindowId window) {
+  const std::string file = ::testing::TempDir() + "labels.png";
+  EXPECT_TRUE(driver::save_screenshot(window, file));
+  return toolkit_test::read_png(file);
+}
+
+void expect_same_pixels(const Image& seen, const Image& expected, const std::string& what) {
+  ASSERT_EQ(seen.width, expected.width) << what;
+  ASSERT_EQ(seen.height, expected.height) << what;
+  int differing = 0;
+  for (size_t i = 0; i < seen.pixels.size(); ++i) differing += seen.pixels[i] != expected.pixels[i];
+  EXPECT_EQ(differing, 0) << what;
+}
+
+// The window as one opened afresh with this text and this beneath it shows it.
+Image fresh_look(const Beneath& beneath, const std::string& first_text) {
+  const LabelWindow fresh = open_window(beneath, first_text);
+  const Image look = screenshot(fresh.window);
+  close_window(fresh.window);
+  return look;
 }
 
 class PaintedLabels : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window_ = create_window(0, "描边与光晕", 400, 170);
-    attach_frame(window_, busy_picture(400, 170, 0), rgb(128, 128, 128), 0);
-    bar_ = add_progress_bar(window_, {20, 125, 200, 30});
-    const Style song14{rgb(0, 0, 0), "宋体", 14};
-    labels_ = {
-        {{40, 15, 300, 50}, "正在下载:assets/sound/1.ogg", song14, Align::left, Effect::outline},
-        {{25, 70, 65, 30}, "游戏名字", {rgb(0, 0, 0)}, Align::left, Effect::halo},
-        {{100, 70, 120, 30}, "输入版本名称", {rgb(0, 0, 0), "微软雅黑", 12}, Align::centre, Effect::halo},
-        {{230, 70, 150, 30}, "最大内存", {rgb(200, 30, 30), "宋体", 18, true}, Align::right, Effect::outline},
-        {{30, 120, 180, 40}, "资源更新中", song14, Align::left, Effect::halo},      // over the bar
-        {{340, 125, 100, 30}, "MB", {rgb(0, 0, 0)}, Align::left, Effect::outline},  // past the window's edge
-    };
-    for (LabelCase& l : labels_) l.id = add_label(window_, l.place, l.text, l.style, l.align, l.effect);
-    set_position(bar_, 30);
-    show_window(window_, 0);
-    driver::process_events(50);
-  }
+  void SetUp() override { shown = open_window(beneath, labels[0].text); }
   void TearDown() override {
-    close_window(window_);
+    close_window(shown.window);
     driver::reset();
   }
 
-  QWidget* frame() const { return widget_of(labels_[0].id)->window(); }
-  // What the window shows now: the pixels of its surface.
-  QImage on_screen() const {
-    QPaintDevice* surface = frame()->backingStore()->paintDevice();
-    return surface->devType() == QInternal::Image ? static_cast<QImage*>(surface)->copy() : QImage();
-  }
-  QImage rendered() const { return frame()->grab().toImage(); }
-
-  // The window as `take` sees it with every label drawn straight onto it.
-  QImage direct_look(QImage (PaintedLabels::*take)() const) {
-    for (const LabelCase& l : labels_) set_visible(l.id, false);
+  // Shows what a fresh window shows, and again once its labels were hidden and shown.
+  void expect_fresh_look(const std::string& when) {
+    const Image expected = fresh_look(beneath, first_text);
+    expect_same_pixels(screenshot(shown.window), expected, when);
+    for (bool visible : {false, true})
+      for (ControlId label : shown.labels) set_visible(label, visible);
     driver::process_events(50);
-    QImage look = (this->*take)();
-    for (const LabelCase& l : labels_) set_visible(l.id, true);
-    driver::process_events(50);
-    for (const LabelCase& l : labels_) draw_directly(look, l);
-    return look;
+    expect_same_pixels(screenshot(shown.window), expected, when + ", repainted");
   }
 
-  // Shows, on the screen and in the window's grab, exactly the direct look.
-  void expect_direct_look(const std::string& when) {
-    const QImage screen = on_screen(), grab = rendered();
-    expect_same_pixels(screen, direct_look(&PaintedLabels::on_screen), when + ", on the screen");
-    expect_same_pixels(grab, direct_look(&PaintedLabels::rendered), when + ", grabbed");
-    // Repainted while nothing changed: the kept pictures, still exact.
-    frame()->update();
-    driver::process_events(50);
-    expect_same_pixels(on_screen(), direct_look(&PaintedLabels::on_screen), when + ", repainted");
-  }
-
-  static void expect_same_pixels(const QImage& seen, const QImage& expected, const std::string& what) {
-    ASSERT_EQ(seen.size(), expected.size()) << what;
-    const QImage a = seen.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage b = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int differing = 0, worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x) {
-        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-        if (p == q) continue;
-        ++differing;
-        for (int shift : {0, 8, 16, 24})
-          worst = std::max(worst, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
-      }
-    EXPECT_EQ(differing, 0) << what << ": pixels differ by up to " << worst << " levels";
-  }
-
-  WindowId window_ = 0;
-  ControlId bar_ = 0;
-  std::vector<LabelCase> labels_;
+  Beneath beneath{busy_picture(0), 30};
+  std::string first_text = labels[0].text;
+  LabelWindow shown;
 };
 
 }  // namespace
 
-TEST_F(PaintedLabels, LookExactlyAsTextStrokedAndFilledOntoTheWindow) {
-  expect_direct_look("first shown");
-  labels_[0].text = "正在下载:assets/sound/2.ogg";
-  set_text(labels_[0].id, labels_[0].text);
+TEST_F(PaintedLabels, LookAsIfFirstDrawnOverWhatLiesBeneathThem) {
+  expect_fresh_look("first shown");
+  first_text = "正在下载:assets/sound/2.ogg";
+  set_text(shown.labels[0], first_text);
   driver::process_events(50);
-  expect_direct_look("text changed");
+  expect_fresh_look("text changed");
+  beneath.bar_position = 80;  // a control under a label changes
+  set_position(shown.bar, beneath.bar_position);
+  driver::process_events(50);
+  expect_fresh_look("the control beneath changed");
+  for (const auto& [what, picture] :
+       {std::pair{"another picture", busy_picture(99)}, std::pair{"a plain colour", plain_picture(90, 160, 220)}}) {
+    beneath.picture = picture;
+    attach_frame(shown.window, picture, rgb(128, 128, 128), 0);
+    driver::process_events(50);
+    expect_fresh_look(what);
+  }
 }
 
-TEST_F(PaintedLabels, FollowWhatLiesBeneathThem) {
-  set_position(bar_, 80);  // a control under a label changes
+// Text vertically centred in a box taller than it leaves the box's top row
+// to the window beneath, halo and outline included.
+TEST_F(PaintedLabels, LeaveTheWindowBeyondTheirTextAsItWas) {
+  const Image with_labels = screenshot(shown.window);
+  for (ControlId label : shown.labels) set_visible(label, false);
   driver::process_events(50);
-  expect_direct_look("the control beneath changed");
-  attach_frame(window_, busy_picture(400, 170, 99), rgb(128, 128, 128), 0);
-  driver::process_events(50);
-  expect_direct_look("another picture");
-  attach_frame(window_, plain_picture(400, 170, QColor(90, 160, 220)), rgb(128, 128, 128), 0);
-  driver::process_events(50);
-  expect_direct_look("a plain colour");
+  const Image without = screenshot(shown.window);
+  for (const LabelCase& l : labels) {
+    const int y = l.place.y + 1;
+    for (int x = l.place.x; x < std::min(l.place.x + l.place.w, width); ++x)
+      ASSERT_EQ(with_labels.at(x, y), without.at(x, y)) << l.text << " at " << x << "," << y;
+  }
 }

@@ -4,8 +4,10 @@
 #include <httplib.h>
 
 #include "base/text_codec.h"
+#include "environment.h"
 #include "net_test_support.h"
 #include "player_support.h"
+#include "this_system.h"
 #include "toolkit/test_driver.h"
 
 using namespace brisklet;
@@ -16,7 +18,7 @@ namespace {
 // The download centre's controls as a player finds them.
 struct Centre {
   tk::WindowId window = 0;
-  tk::ControlId list = 0, repack = 0, retexture = 0, open = 0;
+  tk::ControlId list = 0, repack = 0, retexture = 0, open = 0, page = 0;
 
   explicit Centre(tk::WindowId w) : window(w) {
     for (tk::ControlId c : tk::driver::controls(w)) {
@@ -24,9 +26,11 @@ struct Centre {
       if (kind == tk::ControlKind::list_view) list = c;
       if (kind == tk::ControlKind::image_toggle) (repack ? retexture : repack) = c;
       if (kind == tk::ControlKind::button) open = c;
+      if (kind == tk::ControlKind::web_view) page = c;
     }
   }
   bool loaded() const { return tk::is_enabled(repack) && tk::is_enabled(retexture); }
+  bool shows(const std::string& address) const { return tk::driver::link_target(page) == address; }
   std::vector<std::string> titles() const {
     std::vector<std::string> shown;
     for (int r = 1; r <= tk::item_count(list); ++r) shown.push_back(tk::cell(list, r, 1));
@@ -50,16 +54,23 @@ class DownloadCentreTest : public ::testing::Test {
                utf8_to_gb18030("整合包一|" + served.url("/pages/r1.html") + "|http://dl.example/r1.zip@\r\n" +
                                "整合包二|file:///etc/passwd|/usr/bin/xterm@\r\n只有标题@\r\n"));
     for (const char* page : {"pages/r1.html", "pages/t1.html"}) served.add(page, "<html><body>page</body></html>");
+    if (!test::opens_through_a_program_on_path()) return;
     // A stand-in opener on PATH notes what it was asked to open.
     test::write_bytes(bin() / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + opened_file().string() + "\"\n");
     fs::permissions(bin() / "xdg-open", fs::perms::owner_all);
     old_path = std::getenv("PATH");
-    setenv("PATH", (bin().string() + ":" + old_path).c_str(), 1);
+    test::set_environment("PATH", bin().string() + ":" + old_path);
   }
   void TearDown() override {
     gate.open();
-    setenv("PATH", old_path.c_str(), 1);
+    if (!old_path.empty()) test::set_environment("PATH", old_path);
     tk::driver::reset();
+  }
+  // What the desktop was handed, where a stand-in opener sees it; Windows
+  // opens through its shell, which no stand-in replaces.
+  void expect_opened(const std::string& addresses) const {
+    if (!test::opens_through_a_program_on_path()) return;
+    EXPECT_TRUE(test::eventually([&] { return opened() == addresses; })) << opened();
   }
   fs::path bin() const { return served.folder.path() / "bin"; }
   fs::path opened_file() const { return served.folder.path() / "opened.txt"; }
@@ -79,6 +90,13 @@ class DownloadCentreTest : public ::testing::Test {
     });
     open_download_centre(addresses);
     player.join();
+  }
+  // The page the web view shows, at `path` of the server; where the view
+  // draws pages itself, also fetched once.
+  void expect_page(const Centre& c, const std::string& address, const std::string& path) const {
+    EXPECT_TRUE(test::eventually([&] { return c.shows(address); })) << address;
+    if (!test::web_view_draws_pages()) return;
+    EXPECT_TRUE(test::eventually([&] { return requests_for(path) == 1; })) << path;
   }
   int requests_for(const std::string& path) const {
     int n = 0;
@@ -101,13 +119,13 @@ TEST_F(DownloadCentreTest, OpensOnTheRepackListAndShowsTheClickedPage) {
     EXPECT_FALSE(tk::is_checked(c.retexture));
     EXPECT_FALSE(tk::is_enabled(c.open));
     EXPECT_EQ(c.titles(), (Titles{"整合包一", "整合包二", "只有标题"}));
-    EXPECT_TRUE(test::eventually([&] { return requests_for("/centre/m/?post=2") == 1; }));
+    expect_page(c, addresses.download_centre + "/m/?post=2", "/centre/m/?post=2");
 
     tk::set_selected_index(c.list, 1);
     EXPECT_TRUE(tk::is_enabled(c.open));
-    EXPECT_TRUE(test::eventually([&] { return requests_for("/pages/r1.html") == 1; }));
+    expect_page(c, served.url("/pages/r1.html"), "/pages/r1.html");
     tk::driver::click(c.open);
-    EXPECT_TRUE(test::eventually([&] { return opened() == "http://dl.example/r1.zip\n"; })) << opened();
+    expect_opened("http://dl.example/r1.zip\n");
   });
 }
 
@@ -127,9 +145,9 @@ TEST_F(DownloadCentreTest, SwitchingListsDisablesTheTogglesAndNeedsANewRowClick)
     EXPECT_FALSE(tk::is_enabled(c.open));
 
     tk::set_selected_index(c.list, 1);
-    EXPECT_TRUE(test::eventually([&] { return requests_for("/pages/t1.html") == 1; }));
+    expect_page(c, served.url("/pages/t1.html"), "/pages/t1.html");
     tk::driver::click(c.open);
-    EXPECT_TRUE(test::eventually([&] { return opened() == "https://dl.example/t1.zip\n"; })) << opened();
+    expect_opened("https://dl.example/t1.zip\n");
   });
 }
 
@@ -144,9 +162,8 @@ TEST_F(DownloadCentreTest, AddressesThatAreNoWebAddressesAreRefused) {
     tk::driver::click(c.open);
     // A good row afterwards shows that the page and the opener work.
     tk::set_selected_index(c.list, 1);
-    EXPECT_TRUE(test::eventually([&] { return requests_for("/pages/r1.html") == 1; }));
+    expect_page(c, served.url("/pages/r1.html"), "/pages/r1.html");
     tk::driver::click(c.open);
-    EXPECT_TRUE(test::eventually([&] { return !opened().empty(); }));
+    expect_opened("http://dl.example/r1.zip\n");
   });
-  EXPECT_EQ(opened(), "http://dl.example/r1.zip\n");
 }

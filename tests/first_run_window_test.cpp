@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
-#include <QTreeView>
-
 #include "base/settings_store.h"
 #include "base/text_codec.h"
+#include "file_dialog_entries.h"
+#include "platform/path_text.h"
+#include "stand_in_java.h"
 #include "test_support.h"
 #include "toolkit/test_driver.h"
+#include "ui_timer.h"
 
 using namespace brisklet;
 
@@ -49,10 +48,9 @@ class FirstRunWindow : public ::testing::Test {
 
   JavaSearch nowhere() { return {.jvm_dirs = {run_dir.path() / "no-jvm"}}; }
   JavaSearch with_java_home(Path* java) {
-    *java = run_dir.path() / "jdk/bin/java";
-    test::write_bytes(*java, "#!/bin/sh\n");
-    fs::permissions(*java, fs::perms::owner_all);
-    return {.java_home = (run_dir.path() / "jdk").string(), .jvm_dirs = {run_dir.path() / "no-jvm"}};
+    *java = run_dir.path() / "jdk" / "bin" / java_program_name;
+    test::put_stand_in_java(*java);
+    return {.java_home = utf8_of_path(run_dir.path() / "jdk"), .jvm_dirs = {run_dir.path() / "no-jvm"}};
   }
 
   // Runs the window; `act` runs once it is shown, and a window still open
@@ -86,6 +84,7 @@ TEST_F(FirstRunWindow, OpensWithItsControlsTheStoredAnswersAndTheDetectedJava) {
   settings::write(settings::java_path, "/stored/java");
   Path java;
   const JavaSearch search = with_java_home(&java);
+  const std::string java_text = utf8_of_path(java);
   struct Expect {
     const char* text;
     tk::ControlKind kind;
@@ -95,7 +94,7 @@ TEST_F(FirstRunWindow, OpensWithItsControlsTheStoredAnswersAndTheDetectedJava) {
       {"游戏名字", tk::ControlKind::label, {25, 35, 65, 30}},    {"老玩家", tk::ControlKind::edit, {90, 35, 100, 25}},
       {"最大内存", tk::ControlKind::label, {210, 35, 100, 30}},  {"1024", tk::ControlKind::edit, {270, 35, 70, 25}},
       {"MB", tk::ControlKind::label, {340, 35, 100, 30}},        {"java路径", tk::ControlKind::label, {25, 80, 70, 25}},
-      {java.c_str(), tk::ControlKind::edit, {90, 80, 200, 25}},  {"浏览", tk::ControlKind::button, {300, 79, 70, 35}},
+      {java_text.c_str(), tk::ControlKind::edit, {90, 80, 200, 25}},  {"浏览", tk::ControlKind::button, {300, 79, 70, 35}},
       {"完成设置", tk::ControlKind::button, {290, 125, 85, 35}},
   };
   bool profile_before_window_ran = false;
@@ -175,25 +174,18 @@ TEST_F(FirstRunWindow, BrowseDialogListsTheJavaExecutable) {
   std::vector<std::string> listed;
   int looks = 0;
   // The dialog fills its list in the background: look until both entries could be there.
-  std::function<void()> read_dialog = [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(w);
-      auto* view = dialog ? dialog->findChild<QTreeView*>() : nullptr;
-      if (!view || !dialog->isVisible() || (view->model()->rowCount(view->rootIndex()) < 2 && ++looks < 200)) continue;
-      for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
-        listed.push_back(view->model()->index(row, 0, view->rootIndex()).data().toString().toStdString());
-      dialog->reject();
-      return;
-    }
-    QTimer::singleShot(20, read_dialog);
-  };
+  test::UiTimer look(20, [&] {
+    std::vector<std::string> names;
+    if (!listed.empty() || !test::file_dialog_entries(names) || (names.size() < 2 && ++looks < 200)) return;
+    listed = names;
+    test::cancel_file_dialog();
+  });
   std::string java_after;
   run(nowhere(), [&](const Shown& s) {
-    QTimer::singleShot(20, read_dialog);
     tk::driver::click(s.browse);
     java_after = tk::text(s.java);
   });
   std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (std::vector<std::string>{"java", "sub"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{java_program_name, "sub"}));
   EXPECT_EQ(java_after, "没有找到java路径,请手动指定javaw.exe");
 }

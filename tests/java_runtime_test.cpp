@@ -3,16 +3,20 @@
 #include "launch/java_runtime.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "base/installed_versions.h"
 #include "base/settings_store.h"
 #include "downloads/batch_window.h"
 #include "base/json_members.h"
 #include "launch/launch.h"
+#include "launch/runtime_system.h"
 #include "lzma_form.h"
 #include "net_test_support.h"
+#include "platform/java_detection.h"
+#include "platform/path_text.h"
 #include "sha1_hex.h"
+#include "stand_in_java.h"
+#include "this_system.h"
 #include "toolkit/test_driver.h"
 
 using namespace brisklet;
@@ -24,11 +28,10 @@ namespace fs = std::filesystem;
 constexpr const char* component = "java-runtime-test";
 constexpr const char* version_name = "99.0.1";
 
-unsigned mode_of(const fs::path& file) {
-  struct stat st {};
-  ::stat(file.c_str(), &st);
-  return st.st_mode & 0777;
-}
+unsigned mode_of(const fs::path& file) { return unsigned(fs::status(file).permissions() & fs::perms::mask); }
+
+// The runtime's Java as its manifest names it.
+const std::string java_entry = std::string("bin/") + java_program_name;
 
 class JavaRuntimeTest : public ::testing::Test {
  public:  // the cases' lambdas arrange the server
@@ -57,14 +60,13 @@ class JavaRuntimeTest : public ::testing::Test {
   Json small_manifest() {
     return {{"files",
              {{"bin", {{"type", "directory"}}},
-              {"bin/java", file("java", java_script(), true, false)},
+              {java_entry, file("java", test::quiet_java_bytes(), true, false)},
               {"release", file("release", release_text(), false, false)},
               {"lib", {{"type", "directory"}}},
               {"lib/modules", file("modules", modules_bytes(), false, true)},
               {"lib/empty", {{"type", "directory"}}},
               {"lib/release-link", {{"type", "link"}, {"target", "../release"}}}}}};
   }
-  static std::string java_script() { return "#!/bin/sh\nexit 0\n"; }
   static std::string release_text() { return "JAVA_VERSION=\"99.0.1\"\n"; }
   static std::string modules_bytes() {
     std::string text;
@@ -88,16 +90,20 @@ class JavaRuntimeTest : public ::testing::Test {
                     {"sha1", listed_sha1.empty() ? test::sha1_hex(text) : listed_sha1},
                     {"size", text.size()}}},
                   {"version", {{"name", version_name}}}};
-    const std::string list = Json{{"linux", {{component, {offer}}, {"jre-legacy", Json::array()}}}}.dump();
+    const std::string list =
+        Json{{this_runtime_system().list_key, {{component, {offer}}, {"jre-legacy", Json::array()}}}}.dump();
     served.add(runtime_list_url(addresses_on("")).substr(1), list);
   }
 
   // Copies everything the vendor serves to the mirror's places.
+  // (Afresh: copying onto a folder that exists fails with the Windows build's library.)
   void mirror_everything() {
     fs::create_directories(served.folder.path() / "download-mirror");
-    for (const char* room : {"meta", "data"})
+    for (const char* room : {"meta", "data"}) {
+      fs::remove_all(served.folder.path() / "download-mirror" / room);
       fs::copy(served.folder.path() / room, served.folder.path() / "download-mirror" / room,
-               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+               fs::copy_options::recursive);
+    }
   }
 
   LaunchPrompts prompts() {
@@ -125,17 +131,25 @@ class JavaRuntimeTest : public ::testing::Test {
   }
 
   Path runtime() const { return runtime_dir(component); }
+  Path java() const { return runtime() / "bin" / java_program_name; }
+  std::string java_text() const { return utf8_of_path(java()); }
 
   void expect_small_runtime_in_place() {
-    EXPECT_EQ(test::read_bytes(runtime() / "bin/java"), java_script());
-    EXPECT_EQ(mode_of(runtime() / "bin/java"), 0755u);
+    EXPECT_EQ(test::read_bytes(java()), test::quiet_java_bytes());
     EXPECT_EQ(test::read_bytes(runtime() / "release"), release_text());
-    EXPECT_EQ(mode_of(runtime() / "release"), 0644u);
+    if (test::keeps_mode_bits()) {
+      EXPECT_EQ(mode_of(java()), 0755u);
+      EXPECT_EQ(mode_of(runtime() / "release"), 0644u);
+    }
     EXPECT_EQ(test::read_bytes(runtime() / "lib/modules"), modules_bytes());
     EXPECT_TRUE(fs::is_directory(runtime() / "lib/empty"));
-    EXPECT_TRUE(fs::is_symlink(runtime() / "lib/release-link"));
-    EXPECT_EQ(fs::read_symlink(runtime() / "lib/release-link"), "../release");
-    EXPECT_EQ(test::read_bytes(runtime() / "lib/release-link"), release_text());
+    if (this_runtime_system().makes_links) {
+      EXPECT_TRUE(fs::is_symlink(runtime() / "lib/release-link"));
+      EXPECT_EQ(fs::read_symlink(runtime() / "lib/release-link"), "../release");
+      EXPECT_EQ(test::read_bytes(runtime() / "lib/release-link"), release_text());
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(runtime() / "lib/release-link")));
+    }
     EXPECT_EQ(test::read_bytes(runtime_marker(component)), version_name);
     EXPECT_FALSE(fs::exists(runtime_lzma_dir(component)));
   }
@@ -152,15 +166,15 @@ class JavaRuntimeTest : public ::testing::Test {
 TEST_F(JavaRuntimeTest, EveryKindOfEntryLandsAndTheMarkerComesLast) {
   publish(small_manifest());
 
-  EXPECT_EQ(install(), (runtime() / "bin/java").string());
+  EXPECT_EQ(install(), java_text());
 
   expect_small_runtime_in_place();
   // The compressed form was fetched for the lzma file, the raw one for the others.
   const std::vector<std::string> files = requested("/data/objects/");
   EXPECT_EQ(std::count(files.begin(), files.end(), "/data/objects/modules.lzma"), 1);
   EXPECT_EQ(std::count(files.begin(), files.end(), "/data/objects/modules"), 0);
-  EXPECT_EQ(runtime_java(component), (runtime() / "bin/java").string());
-  EXPECT_EQ(downloaded_javas(), std::vector<std::string>{(runtime() / "bin/java").string()});
+  EXPECT_EQ(runtime_java(component), java_text());
+  EXPECT_EQ(downloaded_javas(), std::vector<std::string>{java_text()});
   EXPECT_TRUE(tk::driver::shown_message_boxes().empty());
   // A component as a version's manifest may name it reaches no other folder.
   for (const char* other : {"../runtime/java-runtime-test", "java-runtime-test/.", ""}) {
@@ -192,7 +206,7 @@ TEST_F(JavaRuntimeTest, WrongDigestsAreRefusedAndNothingIsMarkedDone) {
       {"lzma form unpacking past the raw size",  // the right digest, but writing stops at the size
        [](JavaRuntimeTest&, Json& m) { m["files"]["lib/modules"]["downloads"]["raw"]["size"] = modules_bytes().size() - 1; },
        "", "lib/modules"},
-      {"manifest", [](JavaRuntimeTest&, Json&) {}, std::string(40, 'a'), "bin/java"},
+      {"manifest", [](JavaRuntimeTest&, Json&) {}, std::string(40, 'a'), java_entry},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -215,7 +229,7 @@ TEST_F(JavaRuntimeTest, WrongDigestsAreRefusedAndNothingIsMarkedDone) {
 // not taken for the runtime's, whether a raw or an lzma form was asked for.
 TEST_F(JavaRuntimeTest, AStaleFileLeftInPlaceByAFailedDownloadIsNotCounted) {
   for (const auto& [path, served_as] : std::vector<std::pair<std::string, std::string>>{
-           {"bin/java", "data/objects/java"}, {"lib/modules", "data/objects/modules.lzma"}}) {
+           {java_entry, "data/objects/java"}, {"lib/modules", "data/objects/modules.lzma"}}) {
     SCOPED_TRACE(path);
     publish(small_manifest());
     fs::remove(served.folder.path() / served_as);
@@ -250,15 +264,15 @@ TEST_F(JavaRuntimeTest, ALinkLeavingTheFolderRefusesTheManifestBeforeAnyFile) {
 // fetched, links are made again, and only then is the runtime marked.
 TEST_F(JavaRuntimeTest, AHalfDoneFolderIsFinished) {
   publish(small_manifest());
-  test::write_bytes(runtime() / "bin/java", java_script());
+  test::write_bytes(java(), test::quiet_java_bytes());
   test::write_bytes(runtime() / "release", "JAVA_VERSION=\"cut");
   fs::create_directories(runtime_lzma_dir(component) / "lib");
   test::write_bytes(runtime_lzma_dir(component) / "lib/modules", "a piece of a compressed form");
   fs::create_directories(runtime() / "lib");
-  fs::create_symlink("/tmp", runtime() / "lib/release-link");
+  if (this_runtime_system().makes_links) fs::create_symlink("/tmp", runtime() / "lib/release-link");
   EXPECT_EQ(runtime_java(component), "");  // not trusted without its marker
 
-  EXPECT_EQ(install(), (runtime() / "bin/java").string());
+  EXPECT_EQ(install(), java_text());
 
   expect_small_runtime_in_place();
   const std::vector<std::string> files = requested("/data/objects/");
@@ -321,12 +335,12 @@ TEST_F(JavaRuntimeTest, TheDownloadSourceIsTriedFirstAndTheOtherOnFailure) {
     settings::write(settings::download_source, c.source);
     served.server.clear_requests();
 
-    EXPECT_EQ(install(), c.installed ? (runtime() / "bin/java").string() : "");
+    EXPECT_EQ(install(), c.installed ? java_text() : "");
 
     if (c.installed) {
       expect_small_runtime_in_place();
     } else {
-      EXPECT_FALSE(fs::exists(runtime() / "bin/java"));
+      EXPECT_FALSE(fs::exists(java()));
     }
     std::vector<std::string> vendor_files = requested("/data/");
     std::sort(vendor_files.begin(), vendor_files.end());
@@ -400,35 +414,38 @@ TEST_F(RuntimeLaunchTest, AFailedDownloadIsSaidAndStartsNothing) {
   EXPECT_FALSE(fs::exists(runtime_marker(component)));
 }
 
-// The whole Java of this machine, published as a runtime, installed by the
-// launcher and starting the game.
+// The tests' whole Java, published as a runtime when the tests were built,
+// installed by the launcher and starting the game.
 TEST_F(RuntimeLaunchTest, ARealJavaInstalledFromAManifestStartsTheGame) {
-  const fs::path home = fs::canonical(test::real_java()).parent_path().parent_path();
-  const fs::path manifest_file = run_dir.path() / "jdk-manifest.json";
-  const std::string command = std::string("python3 '") + RUNTIME_MANIFEST_SCRIPT + "' '" + home.string() + "' '" +
-                              (served.folder.path() / "data/objects").string() + "' '" +
-                              served.url("/data/objects") + "' --lzma-max 1000000 bin conf lib legal release > '" +
-                              manifest_file.string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const Json manifest = Json::parse(test::read_bytes(manifest_file));
+  const fs::path published = path_from_utf8(PUBLISHED_JAVA_DIR);
+  fs::create_directories(served.folder.path() / "data/objects");
+  fs::copy(published / "objects", served.folder.path() / "data/objects", fs::copy_options::recursive);
+  std::string text = test::read_bytes(published / "manifest.json");
+  const std::string placeholder = PUBLISHED_JAVA_ADDRESS, address = served.url("/data/objects");
+  for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + address.size()))
+    text.replace(at, placeholder.size(), address);
+  const Json manifest = Json::parse(text);
   publish(manifest);
-  ASSERT_EQ(install(), (runtime() / "bin/java").string());
+  ASSERT_EQ(install(), java_text());
   int lzma_files = 0, links = 0;
   for (const auto& [path, entry] : manifest["files"].items()) {
     lzma_files += entry.contains("downloads") && entry["downloads"].contains("lzma");
     links += entry["type"] == "link";
     if (entry["type"] == "file") {
-      EXPECT_EQ(test::sha1_hex(test::read_bytes(runtime() / path)), entry["downloads"]["raw"]["sha1"]) << path;
+      EXPECT_EQ(test::sha1_hex(test::read_bytes(runtime() / path_from_utf8(path))), entry["downloads"]["raw"]["sha1"])
+          << path;
     }
   }
   EXPECT_GT(lzma_files, 0);
-  EXPECT_GT(links, 0);
+  if (this_runtime_system().makes_links) {
+    EXPECT_GT(links, 0);
+  }
 
   // An old Java set: the version takes the runtime downloaded for it.
+  const Path old_java = run_dir.path() / "old-java" / "bin" / java_program_name;
   test::write_bytes(run_dir.path() / "old-java/release", "JAVA_VERSION=\"1.8.0_392\"\n");
-  test::write_bytes(run_dir.path() / "old-java/bin/java", "#!/bin/sh\nexit 1\n");
-  fs::permissions(run_dir.path() / "old-java/bin/java", fs::perms::owner_all);
-  settings::write(settings::java_path, (run_dir.path() / "old-java/bin/java").string());
+  test::put_stand_in_java(old_java);
+  settings::write(settings::java_path, utf8_of_path(old_java));
   install_version(17);
 
   ASSERT_TRUE(launch());
@@ -436,7 +453,7 @@ TEST_F(RuntimeLaunchTest, ARealJavaInstalledFromAManifestStartsTheGame) {
   const Path output = run_dir.path() / "game-output.txt";
   for (int i = 0; i < 3000 && !fs::exists(output); ++i) tk::driver::process_events(10);
   const std::string recorded = test::read_bytes(output);
-  EXPECT_NE(recorded.find("java_home=" + runtime().string() + "\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("java_home=" + utf8_of_path(runtime()) + "\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("arg=Steve\n"), std::string::npos) << recorded;
   EXPECT_TRUE(said.empty());
 }

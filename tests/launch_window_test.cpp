@@ -9,20 +9,24 @@
 
 #include "accounts/login.h"
 #include "base/document_limit.h"
-#include "platform/path_text.h"
+#include "base/json_members.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "downloads/batch_window.h"
 #include "environment.h"
 #include "fixture_files.h"
-#include "base/json_members.h"
+#include "game_start.h"
 #include "launch/old_form_manifest.h"
 #include "net_test_support.h"
 #include "platform/file_io.h"
+#include "platform/java_detection.h"
+#include "platform/path_text.h"
 #include "platform/system_name.h"
 #include "sha1_hex.h"
 #include "shell/entry_points_window.h"
 #include "shell/startup_window.h"
+#include "stand_in_java.h"
+#include "this_system.h"
 #include "toolkit/test_driver.h"
 #include "ui_timer.h"
 #include "zip_support.h"
@@ -41,6 +45,19 @@ struct GameRun {
   }
 };
 
+// A path below the run folder as the launcher shows it: with this system's separator.
+std::string shown_path(const std::string& path) { return utf8_of_path(path_from_utf8(path)); }
+
+// The class path's entries, split at this system's separator.
+std::vector<std::string> class_path_entries(const std::string& class_path) {
+  std::vector<std::string> entries;
+  size_t start = 0;
+  for (size_t end; (end = class_path.find(class_path_separator(), start)) != std::string::npos; start = end + 1)
+    entries.push_back(class_path.substr(start, end - start));
+  entries.push_back(class_path.substr(start));
+  return entries;
+}
+
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,7 +75,10 @@ class LaunchTest : public ::testing::Test {
     test::prepare_launch();
     tk::driver::script_message_boxes({});
   }
-  void TearDown() override { tk::driver::reset(); }
+  void TearDown() override {
+    tk::driver::reset();
+    test::unset_environment("JAVA_HOME");
+  }
 
   // A manifest version shaped like the real 1.7.10, with every library in place.
   void install_manifest_version(const std::string& name) {
@@ -107,10 +127,12 @@ class LaunchTest : public ::testing::Test {
 
   GameRun game_run() {
     const Path output = run_dir.path() / "game-output.txt";
-    for (int i = 0; i < 1500 && !std::filesystem::exists(output); ++i)
+    // Read until there is a record: under Wine the last one's removal may
+    // still be under way when the next game starts.
+    std::string text;
+    for (int i = 0; i < 1500 && (text = test::read_bytes(output)).empty(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     GameRun run;
-    std::string text = test::read_bytes(output);
     std::filesystem::remove(output);
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -148,6 +170,8 @@ class LaunchTest : public ::testing::Test {
   // its jar, a library, a native archive by classifier, a logging
   // configuration and an asset index with two objects.
   Json modern_manifest(const std::string& name) {
+    // Rules for this system apply; those for the other do not.
+    const std::string here = test::vendor_os_name(), elsewhere = here == "linux" ? "windows" : "linux";
     const Path work = run_dir.path() / "work";
     std::filesystem::create_directories(work);
     test::make_zip(work / "native.jar", {{"META-INF/MANIFEST.MF", "x"}, {"libgame.so", "native code"}});
@@ -166,9 +190,9 @@ class LaunchTest : public ::testing::Test {
         {"natives", {{"linux", "natives-linux"}, {"windows", "natives-windows"}}},
         {"extract", {{"exclude", {"META-INF/"}}}},
         {"downloads",
-         {{"classifiers", {{"natives-linux", served_file("native.jar", test::read_bytes(work / "native.jar"))}}}}}};
-    native["downloads"]["classifiers"]["natives-linux"]["path"] =
-        "brisklet/test/native/1.0/native-1.0-natives-linux.jar";
+         {{"classifiers", {{"natives-" + here, served_file("native.jar", test::read_bytes(work / "native.jar"))}}}}}};
+    native["downloads"]["classifiers"]["natives-" + here]["path"] =
+        "brisklet/test/native/1.0/native-1.0-natives-" + here + ".jar";
     Json log_file = served_file("client-test.xml", "<Configuration/>");
     log_file["id"] = "client-test.xml";
     Json asset_index = served_file("test-assets.json", index.dump());
@@ -180,13 +204,13 @@ class LaunchTest : public ::testing::Test {
         {"javaVersion", {{"majorVersion", 8}}},
         {"arguments",
          {{"jvm",
-           {Json{{"rules", {{{"action", "allow"}, {"os", {{"name", "windows"}}}}}}, {"value", "-Dnever=1"}},
+           {Json{{"rules", {{{"action", "allow"}, {"os", {{"name", elsewhere}}}}}}, {"value", "-Dnever=1"}},
             "-Djava.library.path=${natives_directory}", "-cp", "${classpath}"}},
           {"game",
            {"--username", "${auth_player_name}", "--uuid", "${auth_uuid}", "--version", "${version_name}",
             "--assetsDir", "${assets_root}", "--assetIndex", "${assets_index_name}", "--launcher", "${launcher_name}",
             Json{{"rules", {{{"action", "allow"}, {"features", {{"is_demo_user", true}}}}}}, {"value", "--demo"}},
-            Json{{"rules", {{{"action", "allow"}, {"os", {{"name", "linux"}}}}}}, {"value", {"--on", "linux"}}}}}}},
+            Json{{"rules", {{{"action", "allow"}, {"os", {{"name", here}}}}}}, {"value", {"--on", here}}}}}}},
         {"libraries", {library, native}},
         {"downloads", {{"client", served_file("client.jar", test::read_bytes(TEST_GAME_JAR))}}},
         {"logging", {{"client", {{"argument", "-Dlog4j.configurationFile=${path}"}, {"file", log_file}}}}},
@@ -224,8 +248,8 @@ TEST_F(LaunchTest, OfflineManifestStartFillsThePlaceholders) {
   ASSERT_TRUE(launch("1.7.10"));
   GameRun run = game_run();
   EXPECT_EQ(run.kind, "manifest");
-  EXPECT_EQ(run.cwd, run_dir.path().string());
-  EXPECT_EQ(run.appdata, run_dir.path().string() + "/");
+  EXPECT_EQ(run.cwd, utf8_of_path(run_dir.path()));
+  EXPECT_EQ(run.appdata, utf8_of_path(run_dir.path() / ""));
   EXPECT_EQ(getenv("APPDATA"), (run_dir.path() / "appdata").string());  // ours is untouched
   EXPECT_EQ(run.library_path, ".minecraft/natives");
   EXPECT_EQ(run.arg_after("--username"), "Steve");
@@ -237,7 +261,7 @@ TEST_F(LaunchTest, OfflineManifestStartFillsThePlaceholders) {
   EXPECT_EQ(run.arg_after("--userType"), "legacy");
   EXPECT_EQ(run.arg_after("--accessToken"), "${auth_access_token}");  // offline: left as written
   EXPECT_EQ(run.arg_after("--session"), "${auth_session}");
-  EXPECT_EQ(std::count(run.classpath.begin(), run.classpath.end(), ':'), 29);
+  EXPECT_EQ(class_path_entries(run.classpath).size(), 30u);
   EXPECT_TRUE(box_texts().empty());
 }
 
@@ -251,10 +275,10 @@ TEST_F(LaunchTest, AnOldFormChildRunsWithItsParentsLibrariesAndJar) {
   GameRun run = game_run();
   EXPECT_EQ(run.kind, "manifest");  // the parent's main class
   EXPECT_EQ(run.args, (std::vector<std::string>{"--username", "Steve", "--version", "child", "--tweak", "Ours"}));
-  EXPECT_EQ(run.classpath.substr(0, run.classpath.find(':')),
-            (libraries_dir() / "brisklet/test/extra/1/extra-1.jar").string());
-  EXPECT_EQ(run.classpath.substr(run.classpath.rfind(':') + 1), version_jar("1.7.10").string());
-  EXPECT_EQ(std::count(run.classpath.begin(), run.classpath.end(), ':'), 30);
+  const std::vector<std::string> entries = class_path_entries(run.classpath);
+  EXPECT_EQ(entries.front(), utf8_of_path(libraries_dir() / path_from_utf8("brisklet/test/extra/1/extra-1.jar")));
+  EXPECT_EQ(entries.back(), utf8_of_path(version_jar("1.7.10")));
+  EXPECT_EQ(entries.size(), 31u);
 
   // Without its parent it does not start, and says what is missing.
   std::filesystem::remove_all(version_dir("1.7.10"));
@@ -292,7 +316,7 @@ TEST_F(LaunchTest, AManifestWhoseParentsCannotBeFollowedStartsNothingAndSaysSo) 
 
   ASSERT_TRUE(launch("long-2"));  // a chain one shorter is followed to its jar
   const GameRun run = game_run();
-  EXPECT_EQ(run.classpath.substr(run.classpath.rfind(':') + 1), version_jar("1.7.10").string());
+  EXPECT_EQ(class_path_entries(run.classpath).back(), utf8_of_path(version_jar("1.7.10")));
 }
 
 TEST_F(LaunchTest, AVersionWithItsOwnFolderAndASpaceInItsName) {
@@ -313,8 +337,9 @@ TEST_F(LaunchTest, LegacyVersionStartsTheOldWay) {
   EXPECT_EQ(run.kind, "legacy");
   EXPECT_EQ(run.args, std::vector<std::string>{"Steve"});
   const std::string separator(1, class_path_separator());
-  EXPECT_EQ(run.classpath, utf8_of_path(legacy_jar("old")) + separator + utf8_of_path(version_dir("old") / "lwjgl.jar") +
-                               separator + utf8_of_path(version_dir("old") / "lwjgl_util.jar") + separator +
+  EXPECT_EQ(run.classpath, utf8_of_path(legacy_jar("old")) + separator +
+                               utf8_of_path(version_dir("old") / "lwjgl.jar") + separator +
+                               utf8_of_path(version_dir("old") / "lwjgl_util.jar") + separator +
                                utf8_of_path(version_dir("old") / "jinput.jar"));
   EXPECT_EQ(run.library_path, utf8_of_path(version_dir("old") / "natives"));
 }
@@ -335,7 +360,7 @@ TEST_F(LaunchTest, OnlineStartUsesTheSession) {
 TEST_F(LaunchTest, AJavaThatCannotRunIsNotAStartedGame) {
   install_manifest_version("1.7.10");
   test::write_bytes(run_dir.path() / "not-java", "plain text, not executable");
-  settings::write(settings::java_path, (run_dir.path() / "not-java").string());
+  settings::write(settings::java_path, utf8_of_path(run_dir.path() / "not-java"));
   EXPECT_FALSE(launch("1.7.10"));
   EXPECT_EQ(box_texts(), std::vector<std::string>{"设置/java路径有误,是否已经安装java?"});
   EXPECT_EQ(settings_opened, 1);
@@ -386,14 +411,13 @@ TEST_F(LaunchTest, AModernVersionIsFetchedThenStartsThroughItsArguments) {
   EXPECT_EQ(run.args,
             (std::vector<std::string>{"--username", "Steve", "--uuid", "5627dd98e6be3c21b8a8e92344183641", "--version",
                                       "modern", "--assetsDir", ".minecraft/assets", "--assetIndex", "test-assets",
-                                      "--launcher", "brisklet", "--on", "linux"}));
-  EXPECT_EQ(run.library_path, version_natives_dir("modern").string());
+                                      "--launcher", "brisklet", "--on", test::vendor_os_name()}));
+  EXPECT_EQ(run.library_path, utf8_of_path(version_natives_dir("modern")));
   EXPECT_EQ(test::read_bytes(version_natives_dir("modern") / "libgame.so"), "native code");
   EXPECT_FALSE(std::filesystem::exists(version_natives_dir("modern") / "META-INF"));
-  EXPECT_EQ(run.log_config, log_config_file("client-test.xml").string());
+  EXPECT_EQ(run.log_config, utf8_of_path(log_config_file("client-test.xml")));
   EXPECT_EQ(test::read_bytes(log_config_file("client-test.xml")), "<Configuration/>");
-  EXPECT_EQ(run.classpath,
-            (libraries_dir() / "brisklet/test/lib/1.0/lib-1.0.jar").string() + ":" + version_jar("modern").string());
+  EXPECT_EQ("classpath=" + run.classpath, test::recorded_class_path({"brisklet/test/lib/1.0/lib-1.0.jar"}, "modern"));
   EXPECT_TRUE(std::filesystem::exists(asset_index_file("test-assets")));
   EXPECT_TRUE(box_texts().empty());
 }
@@ -445,7 +469,7 @@ TEST_F(LaunchTest, AVersionNeverStartsWithoutItsVerifiedLoggingConfiguration) {
   ASSERT_EQ(tk::driver::shown_message_boxes().size(), 2u);
   EXPECT_EQ(tk::driver::shown_message_boxes()[0].title, failure_list_title);
   EXPECT_EQ(tk::driver::shown_message_boxes()[0].text,
-            std::string(failure_list_intro) + "assets/log_configs/client-test.xml\r\n");
+            std::string(failure_list_intro) + shown_path("assets/log_configs/client-test.xml") + "\r\n");
   EXPECT_FALSE(std::filesystem::exists(log_config_file("client-test.xml")));
 
   manifest["logging"]["client"]["file"]["id"] = "../../escape.xml";  // never placed outside its folder
@@ -468,8 +492,9 @@ TEST_F(LaunchTest, AByNameAssetPlaceTakenByAFolderIsNamedAndTheGameWaitsForIt) {
   EXPECT_TRUE(box_texts().empty());
   EXPECT_FALSE(launch("modern"));
   EXPECT_FALSE(launch("modern"));  // every press says it again
-  const std::string blocked =
-      "警告/资源文件无法放到.minecraft/assets/virtual/virtual-assets/icons/a.png,此位置被占用或无法写入";
+  const std::string blocked = "警告/资源文件无法放到" +
+                              shown_path(".minecraft/assets/virtual/virtual-assets/icons/a.png") +
+                              ",此位置被占用或无法写入";
   EXPECT_EQ(box_texts(), (std::vector<std::string>{blocked, blocked}));
   EXPECT_TRUE(std::filesystem::is_directory(place / "the player's"));
 
@@ -501,11 +526,13 @@ TEST_F(LaunchTest, AJavaOlderThanTheVersionNeedsIsReportedAndANewerOneOffered) {
   Json manifest = modern_manifest("modern");
   install_modern_version("modern", manifest);
   EXPECT_FALSE(launch("modern"));  // fetched with the Java that is set
-  const Path old_java = run_dir.path() / "jdk8" / "bin" / "java";
-  test::write_bytes(old_java, "#!/bin/sh\nexit 1\n");
-  std::filesystem::permissions(old_java, std::filesystem::perms::owner_all);
+  const Path old_java = run_dir.path() / "jdk8" / "bin" / java_program_name;
+  test::put_stand_in_java(old_java);
   test::write_bytes(run_dir.path() / "jdk8" / "release", "JAVA_VERSION=\"1.8.0_392\"\n");
-  settings::write(settings::java_path, old_java.string());
+  settings::write(settings::java_path, utf8_of_path(old_java));
+  // The newer Java offered is the tests' own, where a player's JAVA_HOME names it.
+  const Path java = std::filesystem::absolute(path_from_utf8(test::real_java()));
+  test::set_environment("JAVA_HOME", utf8_of_path(java.parent_path().parent_path()));
 
   manifest["javaVersion"]["majorVersion"] = 999;
   install_modern_version("modern", manifest);
@@ -520,7 +547,7 @@ TEST_F(LaunchTest, AJavaOlderThanTheVersionNeedsIsReportedAndANewerOneOffered) {
   ASSERT_TRUE(launch("modern"));
   EXPECT_EQ(game_run().kind, "manifest");
   const std::string offered = settings::read(settings::java_path);
-  EXPECT_NE(offered, old_java.string());
+  EXPECT_NE(offered, utf8_of_path(old_java));
   const auto boxes = tk::driver::shown_message_boxes();
   ASSERT_EQ(boxes.size(), 3u);  // the one above, the declined offer, the taken one
   EXPECT_EQ(boxes[1].text, boxes[2].text);

@@ -7,13 +7,14 @@
 #include <map>
 #include <tuple>
 
-#include "platform/keyring.h"
 #include "accounts/account_secrets.h"
 #include "accounts/login_file.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "downloads/curl_session.h"
+#include "environment.h"
 #include "net_test_support.h"
+#include "platform/keyring.h"
 #include "shell/entry_points_window.h"
 #include "shell/startup_window.h"
 #include "toolkit/test_driver.h"
@@ -114,12 +115,12 @@ class SettingsWindowTest : public ::testing::Test {
     ASSERT_NE(served.server.start(), 0);
     addresses = addresses_on(served.server.base_url());
     set_run_directory(run_dir.path());
-    setenv("APPDATA", (run_dir.path() / "appdata").c_str(), 1);
+    test::set_environment("APPDATA", (run_dir.path() / "appdata").string());
     script_boxes({});
   }
   void TearDown() override {
     tk::driver::reset();
-    unsetenv("APPDATA");
+    test::unset_environment("APPDATA");
   }
 
   // Opens the settings window, runs `act` once it is shown, then closes the
@@ -468,25 +469,19 @@ TEST_F(SettingsWindowTest, DeletingTheLoginRemovesFileAndKeyringEntry) {
 
 TEST_F(SettingsWindowTest, DeletingAVersionAsksFirst) {
   for (const char* name : {"a", "b", "c"}) fs::create_directories(version_dir(name) / "saves");
-  test::write_bytes(run_dir.path() / "outside" / "world.dat", "world");
-  fs::create_directory_symlink(run_dir.path() / "outside", version_dir("linked"));
-  script_boxes({tk::Answer::cancel, tk::Answer::ok, tk::Answer::ok});
+  script_boxes({tk::Answer::cancel, tk::Answer::ok});
   open([](const Controls& s) {
     tk::driver::pick_item(s.version_list, 2);
     tk::driver::click(s.delete_version);  // 取消
-    EXPECT_EQ(items(s.version_list), (std::vector<std::string>{"a", "b", "c", "linked"}));
+    EXPECT_EQ(items(s.version_list), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(tk::selected_index(s.version_list), 2);
     tk::driver::click(s.delete_version);  // 确认
-    EXPECT_EQ(items(s.version_list), (std::vector<std::string>{"a", "c", "linked"}));
-    EXPECT_EQ(tk::selected_index(s.version_list), 1);
-    tk::driver::pick_item(s.version_list, 3);
-    tk::driver::click(s.delete_version);
     EXPECT_EQ(items(s.version_list), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(tk::selected_index(s.version_list), 1);
   });
   EXPECT_FALSE(fs::exists(version_dir("b")));
-  EXPECT_EQ(test::read_bytes(run_dir.path() / "outside" / "world.dat"), "world");  // the link went, not its target
   auto shown = tk::driver::shown_message_boxes();
-  ASSERT_EQ(shown.size(), 3u);
+  ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].title, "设置");
   EXPECT_EQ(shown[0].text, "你确认要删除此版本游戏吗\r\n将会删除.minecraft\\versions\\b");
   EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"确认", "取消"}));
@@ -504,6 +499,21 @@ TEST_F(SettingsWindowTest, DeletingAVersionAsksFirst) {
   EXPECT_TRUE(boxes().empty());
   EXPECT_TRUE(fs::exists(versions_dir()));
   EXPECT_TRUE(fs::is_empty(versions_dir()));
+}
+
+TEST_F(SettingsWindowTest, DeletingALinkedVersionRemovesTheLinkNotItsTarget) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
+  fs::create_directories(version_dir("a"));
+  test::write_bytes(run_dir.path() / "outside" / "world.dat", "world");
+  fs::create_directory_symlink(run_dir.path() / "outside", version_dir("linked"));
+  script_boxes({tk::Answer::ok});
+  open([](const Controls& s) {
+    tk::driver::pick_item(s.version_list, 2);
+    tk::driver::click(s.delete_version);
+    EXPECT_EQ(items(s.version_list), std::vector<std::string>{"a"});
+  });
+  EXPECT_FALSE(fs::exists(fs::symlink_status(version_dir("linked"))));
+  EXPECT_EQ(test::read_bytes(run_dir.path() / "outside" / "world.dat"), "world");
 }
 
 TEST_F(SettingsWindowTest, RenamingAVersion) {

@@ -11,5 +11,8 @@ namespace brisklet::test {
 void put_stand_in_java(const std::filesystem::path& file, bool runnable = true);
 // A runnable program at `file` that answers -version with `version_line`.
 void put_java_answering(const std::filesystem::path& file, const std::string& version_line);
+// The bytes of a Java program that starts once it lands with its execute
+// bit and soon ends.
+std::string quiet_java_bytes();
 
 }  // namespace brisklet::test

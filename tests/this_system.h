@@ -20,13 +20,16 @@ bool keeps_replaced_build();
 // on PATH, which a test can put a recording stand-in before. Windows asks
 // its shell instead.
 bool opens_through_a_program_on_path();
+// Whether the web view draws its pages itself, fetching them. The Windows
+// tests run under Wine, whose browser control has no page engine: the page
+// goes to the player's browser instead.
+bool web_view_draws_pages();
 
 }  // namespace brisklet::test
 
 // For the tests whose Java must run what they start: an installer's steps.
-#define SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS()       \
-  if (!::brisklet::test::java_runs_programs()) \
-  GTEST_SKIP() << "the tests' Java here only records how it was started"
+#define SKIP_WITHOUT_A_JAVA_THAT_RUNS_PROGRAMS() \
+  if (!::brisklet::test::java_runs_programs()) GTEST_SKIP() << "the tests' Java here only records how it was started"
 
 // For the tests that record what the desktop was asked to open.
 #define SKIP_WITHOUT_AN_OPENER_ON_PATH()                    \

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -564,6 +565,84 @@ TEST_F(Toolkit, OutlinedAndHaloedLabelsRedrawWhenTheirLookChanges) {
     const Image dimmed = shot();
     EXPECT_NE(changed, first);
     EXPECT_NE(dimmed, first);
+    close_window(w);
+  }
+}
+
+// A label or check box placed over part of another control draws its own
+// text or box and leaves the rest of what lies beneath showing: a drop-down,
+// an edit, a group box's frame line, another label's text.
+TEST_F(Toolkit, ALaterLabelOrCheckBoxLeavesTheControlBeneathShowing) {
+  const Argb picture_colour = rgb(60, 120, 200);
+  struct Case {
+    std::string name;
+    std::function<void(WindowId)> beneath, over;
+    Rect probe;  // beneath the later control, clear of its own text
+  };
+  const Style text{rgb(0, 0, 0), "宋体", 12};
+  const std::vector<Case> cases = {
+      {"label over a drop-down",
+       [](WindowId w) {
+         add_drop_down(w, {100, 20, 180, 25});
+       },
+       [&](WindowId w) {
+         add_label(w, {20, 20, 100, 25}, "甲乙", text);
+       },
+       {100, 20, 20, 25}},
+      {"check box over a group box's line",
+       [&](WindowId w) {
+         add_group_box(w, {10, 60, 280, 80}, "分组", text);
+       },
+       [&](WindowId w) {
+         add_check_box(w, {150, 55, 120, 20}, "乙", text);
+       },
+       {200, 55, 60, 20}},
+      {"check box over an edit",
+       [&](WindowId w) {
+         add_edit(w, {100, 100, 100, 24}, "", false, text);
+       },
+       [&](WindowId w) {
+         add_check_box(w, {20, 100, 150, 24}, "戊", text);
+       },
+       {100, 100, 60, 24}},
+      {"label over a group box's line",
+       [&](WindowId w) {
+         add_group_box(w, {10, 60, 280, 80}, "分组", text);
+       },
+       [&](WindowId w) {
+         add_label(w, {150, 55, 120, 20}, "丙", text);
+       },
+       {200, 55, 60, 20}},
+      {"label over a label",
+       [&](WindowId w) {
+         add_label(w, {20, 150, 260, 25}, "一二三四五六七八九十一二三四五六七八九十", text);
+       },
+       [&](WindowId w) {
+         add_label(w, {120, 150, 150, 25}, "丁", text);
+       },
+       {160, 150, 100, 25}},
+  };
+  const std::string file = temporary("overlap.png");
+  for (const Case& c : cases) {
+    WindowId w = create_window(0, "overlap", 300, 200);
+    attach_frame(w, solid_picture(picture_colour, 300, 200, "PNG"), 0xFF000000, 0);
+    c.beneath(w);
+    show_window(w, 0);
+    ASSERT_TRUE(driver::save_screenshot(w, file)) << c.name;
+    const Image alone = read_png(file);
+    c.over(w);
+    ASSERT_TRUE(driver::save_screenshot(w, file)) << c.name;
+    const Image both = read_png(file);
+    ASSERT_EQ(both.width, alone.width) << c.name;
+    EXPECT_NE(both, alone) << c.name << ": the later control draws nothing";
+    bool beneath_shows = false, unchanged = true;
+    for (int y = c.probe.y; y < c.probe.y + c.probe.h; ++y)
+      for (int x = c.probe.x; x < c.probe.x + c.probe.w; ++x) {
+        beneath_shows = beneath_shows || !near(alone.at(x, y), picture_colour, 30);
+        unchanged = unchanged && near(both.at(x, y), alone.at(x, y), 4);  // blending may round otherwise
+      }
+    EXPECT_TRUE(beneath_shows) << c.name << ": the probe holds nothing of the control beneath";
+    EXPECT_TRUE(unchanged) << c.name;
     close_window(w);
   }
 }

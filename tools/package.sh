@@ -53,7 +53,9 @@ for soname in $(bash tools/opened_libraries.sh); do
 done
 
 # By hand: Qt's platform plugin (loaded by Qt itself, so invisible to both
-# ways above) and a font with the Chinese characters of every text.
+# ways above) and a font with the Chinese characters of every text. Qt's
+# Chinese texts for its own dialogs are recommended: without them the
+# open-file dialog speaks English.
 by_hand="qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk"
 
 mkdir -p "$stage/DEBIAN"
@@ -65,7 +67,7 @@ Architecture: $arch
 Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
 Depends: $linked$opened, $by_hand
-Recommends: default-jre | java-runtime, xdg-utils
+Recommends: default-jre | java-runtime, xdg-utils, qt6-translations-l10n
 Section: misc
 Priority: optional
 Homepage: https://www.brisklet.net

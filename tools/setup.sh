@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-webengine-dev
+  qt6-base-dev qt6-qpa-plugins qt6-webengine-dev qt6-translations-l10n
   libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev
   nlohmann-json3-dev libsecret-1-dev libcpp-httplib-dev
   libgtest-dev googletest

@@ -17,4 +17,6 @@ void put_java_answering(const fs::path& file, const std::string& version_line) {
   fs::permissions(file, fs::perms::owner_all);
 }
 
+std::string quiet_java_bytes() { return "#!/bin/sh\nexit 0\n"; }
+
 }  // namespace brisklet::test

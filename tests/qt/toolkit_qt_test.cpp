@@ -1,9 +1,11 @@
-// What only the Qt toolkit's widgets show: the open list of a drop-down.
+// What only the Qt toolkit's widgets show: the open list of a drop-down, Qt's own file dialog.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QSet>
 
 #include "tests/toolkit_test_support.h"
@@ -33,4 +35,20 @@ TEST_F(Toolkit, ADropDownListShowsItsCurrentEntry) {
     for (int x = 0; x < shot.width(); ++x) colours.insert(shot.pixel(x, y));
   EXPECT_GT(colours.size(), 8);
   combo->hidePopup();
+}
+
+TEST_F(Toolkit, TheOpenFileDialogSpeaksChinese) {
+  WindowId w = create_window(0, "file dialog", 300, 200);
+  show_window(w);
+  QStringList buttons;
+  post([&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
+        dialog->reject();
+      }
+  });
+  EXPECT_EQ(open_file_dialog(w, "选择文件", "所有文件|*.*"), "");
+  EXPECT_TRUE(buttons.contains("取消")) << buttons.join(", ").toStdString();
+  close_window(w);
 }

@@ -24,4 +24,8 @@ void put_java_answering(const fs::path& file, const std::string& version_line) {
   write_bytes(file.parent_path() / "version-answer.txt", version_line + "\n");
 }
 
+// Only a real program starts here: the recording Java, which writes its
+// record and ends.
+std::string quiet_java_bytes() { return read_bytes(path_from_utf8(real_java())); }
+
 }  // namespace brisklet::test

@@ -4,13 +4,16 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
+#include <QTranslator>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 
-#include "toolkit/qt/picture.h"
 #include "toolkit/posted_writes.h"
+#include "toolkit/qt/picture.h"
 #include "toolkit/toolkit.h"
 
 namespace tk {
@@ -29,6 +32,15 @@ void map_fonts() {
   QFont base("宋体");
   base.setPixelSize(12);
   QApplication::setFont(base);
+}
+
+// Qt's own dialogs (the open-file dialog) speak the windows' language, as the
+// system's own dialogs do on a Chinese desktop.
+void load_qt_texts() {
+  static QTranslator texts;
+  if (texts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&texts);
 }
 
 const char* default_look = R"(
@@ -72,6 +84,7 @@ void init(int argc, char** argv) {
   static int stored_argc = argc;
   application = new QApplication(stored_argc, argv);
   map_fonts();
+  load_qt_texts();
   application->setStyleSheet(default_look);
   application->setWindowIcon(QIcon(decode_picture(builtin_picture("icon.png"))));
   running = true;

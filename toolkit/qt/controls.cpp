@@ -230,9 +230,12 @@ ControlId add_list_view(WindowId window, Rect r, const std::vector<Column>& colu
   });
 }
 
+// A web view keeps the address it was last asked to show, as the test driver reports it.
 ControlId add_web_view(WindowId window, Rect r, const std::string& address) {
-  return add_control(window, r, ControlKind::web_view, Style{},
-                     [&](QWidget* parent) { return create_web_view(parent, address); });
+  const ControlId id = add_control(window, r, ControlKind::web_view, Style{},
+                                   [&](QWidget* parent) { return create_web_view(parent, address); });
+  set_link_target(id, address);
+  return id;
 }
 
 void set_enabled(ControlId c, bool enabled) {
@@ -394,7 +397,10 @@ void set_cell(ControlId c, int row, int column, const std::string& value) {
 }
 
 void navigate(ControlId c, const std::string& address) {
-  write<QWidget>(c, Property::ordered, [address](QWidget* w) { navigate_web_view(w, address); });
+  write<QWidget>(c, Property::ordered, [c, address](QWidget* w) {
+    navigate_web_view(w, address);
+    if (ControlEntry* entry = find_control_entry(c)) entry->link_target = address;
+  });
 }
 
 }  // namespace tk

@@ -4,6 +4,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "toolkit/handler_guard.h"
 #include "toolkit/posted_writes.h"
 #include "toolkit/win32/control_events.h"
@@ -26,6 +28,28 @@ struct NativeLook {
   std::string text;
 };
 
+// Group boxes lie lowest, in the window's background; labels and links
+// above them, drawing their text over what lies beneath; every other control
+// above those, so that no label covers it.
+int layer_of(ControlKind kind) {
+  if (kind == ControlKind::group_box) return 0;
+  if (kind == ControlKind::label || kind == ControlKind::link) return 1;
+  return 2;
+}
+
+// The sibling a new control goes just below, the top of its layer: the
+// lowest of a higher layer; HWND_TOP where there is none.
+HWND place_in_layer(HWND parent, HWND control, int layer) {
+  HWND place = HWND_TOP;
+  for (HWND s = GetWindow(parent, GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT)) {
+    if (s == control) continue;
+    const ControlEntry* e = find_control_entry(control_id_of(s));
+    if ((e ? layer_of(e->kind) : 2) <= layer) break;
+    place = s;
+  }
+  return place;
+}
+
 // Places a new control on its window and gives it an id.
 ControlId add_control(WindowId window, Rect r, ControlEntry entry, const NativeLook& look) {
   return on_ui([&]() -> ControlId {
@@ -36,8 +60,7 @@ ControlId add_control(WindowId window, Rect r, ControlEntry entry, const NativeL
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return 0;
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_of(entry.style)), FALSE);
-    // A group box lies behind the controls placed over it.
-    SetWindowPos(hwnd, entry.kind == ControlKind::group_box ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
+    SetWindowPos(hwnd, place_in_layer(w->hwnd, hwnd, layer_of(entry.kind)), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EnableWindow(hwnd, IsWindowEnabled(w->hwnd));
     entry.hwnd = hwnd;
@@ -170,17 +193,53 @@ ControlId add_button(WindowId window, Rect r, const std::string& caption, const 
 }
 
 ControlId add_group_box(WindowId window, Rect r, const std::string& caption, const Style& style) {
-  return add_control(window, r, entry_of(ControlKind::group_box, style, caption), {painted_control_class(), 0, 0, {}});
+  const ControlId id =
+      add_control(window, r, entry_of(ControlKind::group_box, style, caption), {painted_control_class(), 0, 0, {}});
+  on_ui([&] {
+    if (ControlEntry* e = find_control_entry(id)) repaint_painted(*e);
+  });
+  return id;
 }
 
+namespace {
+
+// A check box or radio button fills its whole window with the background,
+// so its window is cut to its box and text: the rest of its place shows what
+// lies beneath, a control beside it included, as on the other toolkit.
+void fit_to_box_and_text(HWND button) {
+  const std::wstring shown(wide(window_text(button)));
+  HDC dc = GetDC(button);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, shown.c_str(), int(shown.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(button, dc);
+  RECT place;
+  GetClientRect(button, &place);
+  // The box, the gap after it and the focus frame around the text.
+  const int box = GetSystemMetrics(SM_CXMENUCHECK);
+  const int width = std::min<int>(place.right, box + box / 2 + 4 + extent.cx);
+  SetWindowRgn(button, CreateRectRgn(0, 0, width, place.bottom), TRUE);
+}
+
+ControlId add_box_button(WindowId window, Rect r, ControlEntry entry, DWORD style, const std::string& text) {
+  const ControlId id = add_control(window, r, std::move(entry), {L"BUTTON", style, 0, text});
+  on_ui([&] {
+    if (ControlEntry* e = find_control_entry(id)) fit_to_box_and_text(e->hwnd);
+  });
+  return id;
+}
+
+}  // namespace
+
 ControlId add_check_box(WindowId window, Rect r, const std::string& text, const Style& style) {
-  return add_control(window, r, entry_of(ControlKind::check_box, style), {L"BUTTON", BS_AUTOCHECKBOX, 0, text});
+  return add_box_button(window, r, entry_of(ControlKind::check_box, style), BS_AUTOCHECKBOX, text);
 }
 
 ControlId add_radio_button(WindowId window, Rect r, const std::string& text, ControlId group, const Style& style) {
   ControlEntry e = entry_of(ControlKind::radio_button, style);
   e.group = group;
-  return add_control(window, r, std::move(e), {L"BUTTON", BS_RADIOBUTTON, 0, text});
+  return add_box_button(window, r, std::move(e), BS_RADIOBUTTON, text);
 }
 
 ControlId add_image_toggle(WindowId window, Rect r, const Picture& picture) {
@@ -301,7 +360,10 @@ bool is_enabled(ControlId c) {
 }
 
 void set_visible(ControlId c, bool visible) {
-  write(c, Property::visible, [visible](ControlEntry& e) { ShowWindow(e.hwnd, visible ? SW_SHOWNA : SW_HIDE); });
+  write(c, Property::visible, [visible](ControlEntry& e) {
+    ShowWindow(e.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+    if (painted(e)) repaint_painted(e);
+  });
 }
 
 bool is_visible(ControlId c) {
@@ -335,9 +397,10 @@ void set_text(ControlId c, const std::string& value) {
     if (e.kind == ControlKind::label || e.kind == ControlKind::link || e.kind == ControlKind::group_box) {
       if (e.text == value) return;
       e.text = value;
-      InvalidateRect(e.hwnd, nullptr, FALSE);  // its window paints at most once a screen frame
+      repaint_painted(e);  // its window paints at most once a screen frame
     } else if (!painted(e) && e.kind != ControlKind::drop_down && e.kind != ControlKind::list_view) {
       SetWindowTextW(e.hwnd, wide(value).c_str());
+      if (e.kind == ControlKind::check_box || e.kind == ControlKind::radio_button) fit_to_box_and_text(e.hwnd);
     }
   });
 }

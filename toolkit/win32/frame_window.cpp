@@ -11,6 +11,7 @@
 #include "toolkit/win32/control_events.h"
 #include "toolkit/win32/event_loop.h"
 #include "toolkit/win32/fonts.h"
+#include "toolkit/win32/painted_control.h"
 #include "toolkit/win32/registry.h"
 #include "toolkit/win32/wide.h"
 
@@ -201,6 +202,12 @@ void FrameWindow::draw_background(Gdiplus::Graphics& g, POINT origin) const {
     Gdiplus::SolidBrush plain(Gdiplus::Color(255, 240, 240, 240));
     g.FillRectangle(&plain, area);
   }
+  draw_group_boxes(g, id, origin);
+}
+
+void FrameWindow::background_changed() {
+  make_brush();
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 RECT FrameWindow::title_button_rect(TitleButton b) const {
@@ -310,36 +317,59 @@ void FrameWindow::paint() {
   EndPaint(hwnd, &ps);
 }
 
+void FrameWindow::draw_beneath_controls(Gdiplus::Graphics& g, POINT origin) const {
+  draw_background(g, origin);
+  g.TranslateTransform(Gdiplus::REAL(-origin.x), Gdiplus::REAL(-origin.y));
+  g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+  Gdiplus::Pen line(frame_, 1);
+  g.DrawRectangle(&line, 0, 0, width_ - 1, height_ - 1);
+  draw_title(g);
+  g.ResetTransform();
+}
+
 void FrameWindow::draw(HDC dc) const {
   {
     Gdiplus::Graphics g(dc);
-    draw_background(g, {0, 0});
-    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    Gdiplus::Pen line(frame_, 1);
-    g.DrawRectangle(&line, 0, 0, width_ - 1, height_ - 1);
-    draw_title(g);
+    draw_beneath_controls(g, {0, 0});
   }
   if (LPCWSTR name = system_icon(icon)) DrawIconEx(dc, 20, 40, LoadIconW(nullptr, name), 32, 32, 0, nullptr, DI_NORMAL);
 }
 
 namespace {
 
-// Prints the visible children of `parent` into `dc`, which shows the frame
-// window, from the bottom up, and theirs after each (a list's header).
+// Prints the visible children of `parent` into `dc`, which shows `parent`
+// with its window's top left at (0, 0), from the bottom up, and theirs
+// after each (a list's header). Each prints into a picture of its own, over
+// what lies beneath it: a control that clips its painting to its own client
+// area (a check box) then draws where it stands.
 void print_children(HWND parent, HDC dc) {
-  HWND frame = GetAncestor(parent, GA_ROOT);
+  RECT outer;
+  GetWindowRect(parent, &outer);
   for (HWND c = GetWindow(GetWindow(parent, GW_CHILD), GW_HWNDLAST); c; c = GetWindow(c, GW_HWNDPREV)) {
     if (!IsWindowVisible(c)) continue;
     RECT r;
     GetWindowRect(c, &r);
-    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
-    HRGN clip = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    SelectClipRgn(dc, clip);
-    DeleteObject(clip);
-    SetViewportOrgEx(dc, r.left, r.top, nullptr);
-    SendMessageW(c, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
-    print_children(c, dc);
+    OffsetRect(&r, -outer.left, -outer.top);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC own = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(own, bitmap);
+    BitBlt(own, 0, 0, width, height, dc, r.left, r.top, SRCCOPY);
+    SendMessageW(c, WM_PRINT, reinterpret_cast<WPARAM>(own), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    print_children(c, own);
+    // A control cut to a shape of its own shows only that.
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(c, shape) != ERROR) {
+      OffsetRgn(shape, r.left, r.top);
+      SelectClipRgn(dc, shape);
+    }
+    BitBlt(dc, r.left, r.top, width, height, own, 0, 0, SRCCOPY);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(shape);
+    SelectObject(own, old);
+    DeleteObject(bitmap);
+    DeleteDC(own);
   }
 }
 

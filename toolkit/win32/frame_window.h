@@ -46,8 +46,14 @@ class FrameWindow {
   bool key(UINT virtual_key);
   void set_enabled(bool enabled);
   // The window's background at its full size, drawn with `origin` at (0, 0):
-  // a control draws the part beneath it so.
+  // a control draws the part beneath it so. It holds the group boxes, so
+  // that the controls over their frame lines leave them showing.
   void draw_background(Gdiplus::Graphics& g, POINT origin) const;
+  // The same with the frame line and the title's buttons over it: what a
+  // painted control shows through its transparent parts.
+  void draw_beneath_controls(Gdiplus::Graphics& g, POINT origin) const;
+  // Draws the background and every control again: a group box changed.
+  void background_changed();
   // The background brush of the native controls, aligned by the caller.
   HBRUSH background_brush() const { return brush_; }
   // The whole window as it looks now, controls included (32-bit pixels).

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/win32/event_loop.h"
 #include "toolkit/win32/fonts.h"
@@ -90,16 +91,53 @@ void draw_group(Gdiplus::Graphics& g, const ControlEntry& e, int width, int heig
   outline.AddArc(width - 1.5f - 2 * r, height - 1.5f - 2 * r, 2 * r, 2 * r, 0, 90);
   outline.AddArc(0.5f, height - 1.5f - 2 * r, 2 * r, 2 * r, 90, 90);
   outline.CloseFigure();
+  const Gdiplus::GraphicsState unclipped = g.Save();
   // The caption interrupts the line.
   if (!caption.empty()) g.SetClip(Gdiplus::RectF(8, 0, extent.Width + 6, extent.Height), Gdiplus::CombineModeExclude);
   Gdiplus::Pen line(Gdiplus::Color(200, 90, 120, 150), 1);
   g.DrawPath(&line, &outline);
-  g.ResetClip();
+  g.Restore(unclipped);
   Gdiplus::SolidBrush ink(text_colour(e, true));
   g.DrawString(caption.c_str(), int(caption.size()), &font, Gdiplus::PointF(11, 0), &ink);
 }
 
-// Drawn into a picture of its own over the window's background beneath it,
+bool shown(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// The control's place in the coordinates of `other`, a window of the same parent.
+RECT rect_in(HWND control, HWND other) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, other, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Runs `draw(width, height)` with the origin of `g` at the place's top left, clipped to the place.
+template <typename Draw>
+void draw_at(Gdiplus::Graphics& g, const RECT& place, Draw draw) {
+  const Gdiplus::GraphicsState state = g.Save();
+  g.TranslateTransform(Gdiplus::REAL(place.left), Gdiplus::REAL(place.top));
+  g.SetClip(Gdiplus::Rect(0, 0, place.right - place.left, place.bottom - place.top), Gdiplus::CombineModeIntersect);
+  draw(place.right - place.left, place.bottom - place.top);
+  g.Restore(state);
+}
+
+// The text of the labels and links beneath `hwnd` that it overlaps, from
+// the lowest up: a label is transparent, as on the other toolkit.
+void draw_texts_beneath(Gdiplus::Graphics& g, HWND hwnd) {
+  std::vector<HWND> beneath;
+  for (HWND s = GetWindow(hwnd, GW_HWNDNEXT); s; s = GetWindow(s, GW_HWNDNEXT)) beneath.push_back(s);
+  RECT own;
+  GetClientRect(hwnd, &own);
+  for (auto s = beneath.rbegin(); s != beneath.rend(); ++s) {
+    const ControlEntry* e = find_control_of(control_id_of(*s), {ControlKind::label, ControlKind::link});
+    const RECT place = rect_in(*s, hwnd);
+    RECT overlap;
+    if (!e || !shown(*s) || !IntersectRect(&overlap, &own, &place)) continue;
+    draw_at(g, place, [&](int width, int height) { draw_text(g, *e, IsWindowEnabled(*s), width, height); });
+  }
+}
+
+// Drawn into a picture of its own over the part of the window beneath it,
 // then put on the screen at once, so it never flickers.
 void draw(HWND hwnd, HDC dc) {
   ControlEntry* e = find_control_entry(control_id_of(hwnd));
@@ -112,13 +150,14 @@ void draw(HWND hwnd, HDC dc) {
   Gdiplus::Bitmap buffer(std::max<int>(r.right, 1), std::max<int>(r.bottom, 1), PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&buffer);
-    frame->draw_background(g, at);
-    if (e->kind == ControlKind::image_toggle)
+    // The window's background holds the group boxes.
+    frame->draw_beneath_controls(g, at);
+    if (e->kind == ControlKind::image_toggle) {
       draw_toggle(g, *e, r.right, r.bottom);
-    else if (e->kind == ControlKind::group_box)
-      draw_group(g, *e, r.right, r.bottom);
-    else
+    } else if (e->kind != ControlKind::group_box) {
+      draw_texts_beneath(g, hwnd);
       draw_text(g, *e, IsWindowEnabled(hwnd), r.right, r.bottom);
+    }
   }
   Gdiplus::Graphics(dc).DrawImage(&buffer, 0, 0);
 }
@@ -143,7 +182,7 @@ void set_hovered(HWND hwnd, bool hovered) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
     TrackMouseEvent(&track);
   }
-  if (e->kind == ControlKind::link || e->kind == ControlKind::image_toggle) InvalidateRect(hwnd, nullptr, FALSE);
+  if (e->kind == ControlKind::link || e->kind == ControlKind::image_toggle) repaint_painted(*e);
 }
 
 LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -167,7 +206,7 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       break;
     }
     case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, FALSE);
+      if (ControlEntry* e = find_control_entry(control_id_of(hwnd))) repaint_painted(*e);
       return 0;
     case WM_LBUTTONDOWN:
       SetCapture(hwnd);
@@ -200,6 +239,34 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 }  // namespace
 
 const wchar_t* painted_control_class() { return window_class(L"BriskletPainted", procedure); }
+
+void draw_group_boxes(Gdiplus::Graphics& g, WindowId window, POINT origin) {
+  for (ControlId id : registered_controls(window)) {
+    const ControlEntry* e = find_control_of(id, {ControlKind::group_box});
+    if (!e || !shown(e->hwnd)) continue;
+    RECT place = rect_in(e->hwnd, GetParent(e->hwnd));
+    OffsetRect(&place, -origin.x, -origin.y);
+    draw_at(g, place, [&](int width, int height) { draw_group(g, *e, width, height); });
+  }
+}
+
+void repaint_painted(const ControlEntry& e) {
+  if (e.kind == ControlKind::group_box) {
+    if (FrameWindow* frame = find_window(e.window)) frame->background_changed();
+    return;
+  }
+  InvalidateRect(e.hwnd, nullptr, FALSE);
+  if (e.kind != ControlKind::label && e.kind != ControlKind::link) return;
+  // The labels over it draw its text too.
+  const RECT own = rect_in(e.hwnd, GetParent(e.hwnd));
+  for (ControlId id : registered_controls(e.window)) {
+    const ControlEntry* other = find_control_of(id, {ControlKind::label, ControlKind::link});
+    RECT overlap;
+    if (!other || other == &e) continue;
+    const RECT place = rect_in(other->hwnd, GetParent(other->hwnd));
+    if (IntersectRect(&overlap, &own, &place)) InvalidateRect(other->hwnd, nullptr, FALSE);
+  }
+}
 
 ControlId control_id_of(HWND control) { return ControlId(GetWindowLongPtrW(control, GWLP_ID)); }
 

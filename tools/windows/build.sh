@@ -19,6 +19,7 @@ packages=(
   libz-mingw-w64-dev nlohmann-json3-dev
   cmake ninja-build pkg-config make perl dpkg-dev openjdk-17-jdk-headless
   wine wine64 fonts-wqy-microhei locales qt6-base-dev imagemagick xvfb x11-utils
+  python3 xz-utils
 )
 missing=()
 for p in "${packages[@]}"; do

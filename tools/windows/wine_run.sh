@@ -15,8 +15,10 @@ managed=${BRISKLET_WINE_MANAGED:-N}
 export WINEPREFIX=$folder/prefix WINEARCH=win64 WINEDEBUG=-all
 # No browser engine or .NET runtime: the tests need neither, and Wine would
 # otherwise offer to download them. The web view's test lets the engine load
-# through BRISKLET_WINE_DLL_OVERRIDES.
-export WINEDLLOVERRIDES=${BRISKLET_WINE_DLL_OVERRIDES-mscoree,mshtml=}
+# through BRISKLET_WINE_DLL_OVERRIDES. Nor Wine's hand-over to this machine's
+# browser: the pages and downloads the tests hand the player's browser must
+# not open on the desktop that runs them.
+export WINEDLLOVERRIDES=${BRISKLET_WINE_DLL_OVERRIDES-mscoree,mshtml=;winebrowser.exe=d}
 locale=(env LOCPATH="$folder/locale" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8)
 wine=wine
 [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
