@@ -4,7 +4,9 @@
 // it. Each implementation's tests give these (tests/qt/, tests/win32/).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -48,10 +50,21 @@ class Toolkit : public ::testing::Test {
     for (tk::WindowId w : tk::driver::open_windows()) tk::close_window(w);
     tk::driver::reset();
   }
-  // Lets the UI thread work until `done` holds.
+  // Lets the UI thread work until `done` holds. An event the window system
+  // lost (a click cancelled by another window taking the focus) fails the
+  // waiting test after a minute, well past any wait of a loaded machine,
+  // rather than holding the run until its time limit.
   template <typename Pred>
-  static void pump_until(Pred done) {
-    while (!done()) tk::driver::process_events(5);
+  static void pump_until(Pred done, std::source_location at = std::source_location::current()) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        ADD_FAILURE_AT(at.file_name(), int(at.line()))
+            << "gave up after a minute: what the test waits for here never happened";
+        return;
+      }
+      tk::driver::process_events(5);
+    }
   }
   // A file in the test's own temporary folder.
   static std::string temporary(const std::string& name) { return ::testing::TempDir() + name; }

@@ -9,8 +9,9 @@
 
 #include <memory>
 
+#include "toolkit/win32/frame_window.h"
 #include "toolkit/win32/picture.h"
-#include <vector>
+#include "toolkit/win32/registry.h"
 
 namespace toolkit_test {
 namespace {
@@ -21,31 +22,19 @@ std::wstring wide(const std::string& text) {
   return out;
 }
 
+// Looked up in this program's own windows: the tests of other programs share
+// the screen, with windows of the same titles and controls of the same ids.
 HWND shown_window(const std::string& title) {
-  HWND window = FindWindowW(L"BriskletFrame", wide(title).c_str());
-  return window && IsWindowVisible(window) ? window : nullptr;
+  for (tk::WindowId id : tk::registered_windows()) {
+    const tk::FrameWindow* window = tk::find_window(id);
+    if (window->title == title && IsWindowVisible(window->hwnd)) return window->hwnd;
+  }
+  return nullptr;
 }
 
-// The child window of a control: the toolkit gives it the control's id.
 HWND control_window(tk::ControlId control) {
-  struct Search {
-    tk::ControlId id;
-    HWND found = nullptr;
-  } search{control};
-  EnumWindows(
-      [](HWND top, LPARAM data) -> BOOL {
-        EnumChildWindows(
-            top,
-            [](HWND child, LPARAM data) -> BOOL {
-              auto* s = reinterpret_cast<Search*>(data);
-              if (GetWindowLongPtrW(child, GWLP_ID) == s->id && GetParent(child) != nullptr) s->found = child;
-              return !s->found;
-            },
-            data);
-        return !reinterpret_cast<Search*>(data)->found;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  const tk::ControlEntry* entry = tk::find_control_entry(control);
+  return entry ? entry->hwnd : nullptr;
 }
 
 INPUT mouse_at(POINT at, DWORD flags) {

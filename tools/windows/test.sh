@@ -7,7 +7,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/xvfb.sh
+wine_folder=$PWD/build-windows/wine
+export WINEPREFIX=$wine_folder/prefix
+quietly() { "$@" </dev/null >/dev/null 2>&1; }
+
 start_xvfb
-trap 'kill "$xvfb"' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb"' EXIT
+# One Wine server and Wine's own programs for the whole run, started apart
+# from the tests: started by a test's program, they would keep that test's
+# output open, and so the test running, until the last test had ended. The
+# first program sets the build's Wine folder up; its server is let go first.
+quietly bash tools/windows/wine_run.sh "$wine_folder" wineboot
+wineserver -w
+quietly wineserver -p
+quietly bash tools/windows/wine_run.sh "$wine_folder" wineboot
+
 cd build-windows
 ctest --output-on-failure -L 'unit|gui' -j "${BRISKLET_JOBS:-$(nproc)}" "$@"
