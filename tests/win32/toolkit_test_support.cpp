@@ -62,7 +62,6 @@ void click_at(POINT at) { press_at(at, at); }
 
 void raise(HWND window) { SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
 
-
 std::string pixmap(tk::Argb colour, int width, int height) {
   std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
   for (int i = 0; i < width * height; ++i) out += {char(colour >> 16), char(colour >> 8), char(colour)};
