@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
+#include "tests/painted_label_cases.h"
 #include "tests/toolkit_test_support.h"
 #include "toolkit/test_driver.h"
 #include "toolkit/toolkit.h"
 
 using namespace tk;
+using painted_label_cases::LabelCase;
+using painted_label_cases::painted_labels;
 using toolkit_test::Image;
 
 namespace {
@@ -33,24 +36,6 @@ Picture plain_picture(uint8_t r, uint8_t g, uint8_t b) {
   return ppm;
 }
 
-struct LabelCase {
-  Rect place;
-  std::string text;
-  Style style;
-  Align align;
-  Effect effect;
-};
-
-const Style song14{rgb(0, 0, 0), "宋体", 14};
-const std::vector<LabelCase> labels = {
-    {{40, 15, 300, 50}, "正在下载:assets/sound/1.ogg", song14, Align::left, Effect::outline},
-    {{25, 70, 65, 30}, "游戏名字", {rgb(0, 0, 0)}, Align::left, Effect::halo},
-    {{100, 70, 120, 30}, "输入版本名称", {rgb(0, 0, 0), "微软雅黑", 12}, Align::centre, Effect::halo},
-    {{230, 70, 150, 30}, "最大内存", {rgb(200, 30, 30), "宋体", 18, true}, Align::right, Effect::outline},
-    {{30, 120, 180, 40}, "资源更新中", song14, Align::left, Effect::halo},      // over the bar
-    {{340, 125, 100, 30}, "MB", {rgb(0, 0, 0)}, Align::left, Effect::outline},  // past the window's edge
-};
-
 // What lies beneath the labels.
 struct Beneath {
   Picture picture;
@@ -68,7 +53,7 @@ LabelWindow open_window(const Beneath& beneath, const std::string& first_text) {
   w.window = create_window(0, "描边与光晕", width, height);
   attach_frame(w.window, beneath.picture, rgb(128, 128, 128), 0);
   w.bar = add_progress_bar(w.window, {20, 125, 200, 30});
-  for (const LabelCase& l : labels)
+  for (const LabelCase& l : painted_labels)
     w.labels.push_back(
         add_label(w.window, l.place, w.labels.empty() ? first_text : l.text, l.style, l.align, l.effect));
   set_position(w.bar, beneath.bar_position);
@@ -101,7 +86,7 @@ Image fresh_look(const Beneath& beneath, const std::string& first_text) {
 
 class PaintedLabels : public ::testing::Test {
  protected:
-  void SetUp() override { shown = open_window(beneath, labels[0].text); }
+  void SetUp() override { shown = open_window(beneath, painted_labels[0].text); }
   void TearDown() override {
     close_window(shown.window);
     driver::reset();
@@ -118,7 +103,7 @@ class PaintedLabels : public ::testing::Test {
   }
 
   Beneath beneath{busy_picture(0), 30};
-  std::string first_text = labels[0].text;
+  std::string first_text = painted_labels[0].text;
   LabelWindow shown;
 };
 
@@ -150,7 +135,7 @@ TEST_F(PaintedLabels, LeaveTheWindowBeyondTheirTextAsItWas) {
   for (ControlId label : shown.labels) set_visible(label, false);
   driver::process_events(50);
   const Image without = screenshot(shown.window);
-  for (const LabelCase& l : labels) {
+  for (const LabelCase& l : painted_labels) {
     const int y = l.place.y + 1;
     for (int x = l.place.x; x < std::min(l.place.x + l.place.w, width); ++x)
       ASSERT_EQ(with_labels.at(x, y), without.at(x, y)) << l.text << " at " << x << "," << y;

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "tests/painted_label_cases.h"
 #include "toolkit/test_driver.h"
 #include "toolkit/toolkit.h"
 
@@ -47,18 +48,14 @@ QWidget* widget_of(ControlId control) {
   return nullptr;
 }
 
-struct LabelCase {
-  Rect place;
-  std::string text;
-  Style style;
-  Align align;
-  Effect effect;
+// A label of the table as the window shows it.
+struct ShownLabel : painted_label_cases::LabelCase {
   ControlId id = 0;
 };
 
 // The text as the label drew it before it kept a picture: the glyphs' path
 // stroked in white, then filled, straight onto the window.
-void draw_directly(QImage& window, const LabelCase& label) {
+void draw_directly(QImage& window, const ShownLabel& label) {
   QWidget* widget = widget_of(label.id);
   const QString text = QString::fromStdString(label.text);
   QPainter p(&window);
@@ -91,16 +88,8 @@ class LabelStrokes : public ::testing::Test {
     window_ = create_window(0, "描边与光晕", 400, 170);
     attach_frame(window_, busy_picture(400, 170, 0), rgb(128, 128, 128), 0);
     bar_ = add_progress_bar(window_, {20, 125, 200, 30});
-    const Style song14{rgb(0, 0, 0), "宋体", 14};
-    labels_ = {
-        {{40, 15, 300, 50}, "正在下载:assets/sound/1.ogg", song14, Align::left, Effect::outline},
-        {{25, 70, 65, 30}, "游戏名字", {rgb(0, 0, 0)}, Align::left, Effect::halo},
-        {{100, 70, 120, 30}, "输入版本名称", {rgb(0, 0, 0), "微软雅黑", 12}, Align::centre, Effect::halo},
-        {{230, 70, 150, 30}, "最大内存", {rgb(200, 30, 30), "宋体", 18, true}, Align::right, Effect::outline},
-        {{30, 120, 180, 40}, "资源更新中", song14, Align::left, Effect::halo},      // over the bar
-        {{340, 125, 100, 30}, "MB", {rgb(0, 0, 0)}, Align::left, Effect::outline},  // past the window's edge
-    };
-    for (LabelCase& l : labels_) l.id = add_label(window_, l.place, l.text, l.style, l.align, l.effect);
+    for (const painted_label_cases::LabelCase& l : painted_label_cases::painted_labels) labels_.push_back({l});
+    for (ShownLabel& l : labels_) l.id = add_label(window_, l.place, l.text, l.style, l.align, l.effect);
     set_position(bar_, 30);
     show_window(window_, 0);
     driver::process_events(50);
@@ -120,12 +109,12 @@ class LabelStrokes : public ::testing::Test {
 
   // The window as `take` sees it with every label drawn straight onto it.
   QImage direct_look(QImage (LabelStrokes::*take)() const) {
-    for (const LabelCase& l : labels_) set_visible(l.id, false);
+    for (const ShownLabel& l : labels_) set_visible(l.id, false);
     driver::process_events(50);
     QImage look = (this->*take)();
-    for (const LabelCase& l : labels_) set_visible(l.id, true);
+    for (const ShownLabel& l : labels_) set_visible(l.id, true);
     driver::process_events(50);
-    for (const LabelCase& l : labels_) draw_directly(look, l);
+    for (const ShownLabel& l : labels_) draw_directly(look, l);
     return look;
   }
 
@@ -158,7 +147,7 @@ class LabelStrokes : public ::testing::Test {
 
   WindowId window_ = 0;
   ControlId bar_ = 0;
-  std::vector<LabelCase> labels_;
+  std::vector<ShownLabel> labels_;
 };
 
 }  // namespace
