@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 
 namespace toolkit_test {
 namespace {
@@ -25,14 +26,15 @@ QWidget* widget_of(tk::ControlId control) {
   return nullptr;
 }
 
-// Counts the paints of one widget.
+// Counts the paints of one widget; goes with the widget, its count outlives both.
 class PaintCounter : public QObject {
  public:
+  explicit PaintCounter(QObject* watched) : QObject(watched) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    paints += event->type() == QEvent::Paint;
+    *paints += event->type() == QEvent::Paint;
     return false;
   }
-  int paints = 0;
+  std::shared_ptr<int> paints = std::make_shared<int>(0);
 };
 
 }  // namespace
@@ -95,9 +97,11 @@ void click_list_row(tk::ControlId list, int row) {
 }
 
 std::function<int()> count_paints(tk::ControlId control) {
-  auto* counter = new PaintCounter;  // lives as long as the test program: the reader may outlive the widget
-  if (QWidget* w = widget_of(control)) w->installEventFilter(counter);
-  return [counter] { return counter->paints; };
+  QWidget* w = widget_of(control);
+  if (!w) return [] { return 0; };
+  auto* counter = new PaintCounter(w);
+  w->installEventFilter(counter);
+  return [paints = counter->paints] { return *paints; };
 }
 
 }  // namespace toolkit_test
