@@ -27,20 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-step=0
-fail() {
-  failed=1
-  echo "wine smoke: FAILED at step $step: $*" >&2
-  shoot failed
-  exit 1
-}
-shoot() {  # a screenshot named after the step
-  import -window root "$shots/$(printf %02d "$step")-$1.png" 2>/dev/null || true
-}
-begin() {
-  step=$((step + 1))
-  echo "wine smoke: step $step: $*"
-}
+smoke="wine smoke"
+source tools/smoke_steps.sh
 source tools/player.sh
 
 begin "the Linux launcher, the development server and the demo data"
