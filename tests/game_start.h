@@ -51,4 +51,14 @@ inline std::string recorded_class_path(const std::vector<std::string>& libraries
   return line + utf8_of_path(version_jar(version));
 }
 
+// A class path's entries, split at this system's separator; empty ones kept.
+inline std::vector<std::string> class_path_entries(const std::string& class_path) {
+  std::vector<std::string> entries;
+  size_t start = 0;
+  for (size_t end; (end = class_path.find(class_path_separator(), start)) != std::string::npos; start = end + 1)
+    entries.push_back(class_path.substr(start, end - start));
+  entries.push_back(class_path.substr(start));
+  return entries;
+}
+
 }  // namespace brisklet::test

@@ -48,16 +48,6 @@ struct GameRun {
 // A path below the run folder as the launcher shows it: with this system's separator.
 std::string shown_path(const std::string& path) { return utf8_of_path(path_from_utf8(path)); }
 
-// The class path's entries, split at this system's separator.
-std::vector<std::string> class_path_entries(const std::string& class_path) {
-  std::vector<std::string> entries;
-  size_t start = 0;
-  for (size_t end; (end = class_path.find(class_path_separator(), start)) != std::string::npos; start = end + 1)
-    entries.push_back(class_path.substr(start, end - start));
-  entries.push_back(class_path.substr(start));
-  return entries;
-}
-
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -261,7 +251,7 @@ TEST_F(LaunchTest, OfflineManifestStartFillsThePlaceholders) {
   EXPECT_EQ(run.arg_after("--userType"), "legacy");
   EXPECT_EQ(run.arg_after("--accessToken"), "${auth_access_token}");  // offline: left as written
   EXPECT_EQ(run.arg_after("--session"), "${auth_session}");
-  EXPECT_EQ(class_path_entries(run.classpath).size(), 30u);
+  EXPECT_EQ(test::class_path_entries(run.classpath).size(), 30u);
   EXPECT_TRUE(box_texts().empty());
 }
 
@@ -275,7 +265,7 @@ TEST_F(LaunchTest, AnOldFormChildRunsWithItsParentsLibrariesAndJar) {
   GameRun run = game_run();
   EXPECT_EQ(run.kind, "manifest");  // the parent's main class
   EXPECT_EQ(run.args, (std::vector<std::string>{"--username", "Steve", "--version", "child", "--tweak", "Ours"}));
-  const std::vector<std::string> entries = class_path_entries(run.classpath);
+  const std::vector<std::string> entries = test::class_path_entries(run.classpath);
   EXPECT_EQ(entries.front(), utf8_of_path(libraries_dir() / path_from_utf8("brisklet/test/extra/1/extra-1.jar")));
   EXPECT_EQ(entries.back(), utf8_of_path(version_jar("1.7.10")));
   EXPECT_EQ(entries.size(), 31u);
@@ -316,7 +306,7 @@ TEST_F(LaunchTest, AManifestWhoseParentsCannotBeFollowedStartsNothingAndSaysSo) 
 
   ASSERT_TRUE(launch("long-2"));  // a chain one shorter is followed to its jar
   const GameRun run = game_run();
-  EXPECT_EQ(class_path_entries(run.classpath).back(), utf8_of_path(version_jar("1.7.10")));
+  EXPECT_EQ(test::class_path_entries(run.classpath).back(), utf8_of_path(version_jar("1.7.10")));
 }
 
 TEST_F(LaunchTest, AVersionWithItsOwnFolderAndASpaceInItsName) {

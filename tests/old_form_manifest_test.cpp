@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fixture_files.h"
+#include "game_start.h"
 #include "platform/file_io.h"
 #include "platform/path_text.h"
 #include "platform/system_name.h"
 #include "sha1_hex.h"
 #include "test_support.h"
-#include "fixture_files.h"
 
 using namespace brisklet;
 
@@ -17,15 +18,6 @@ const Addresses addresses = addresses_on("http://127.0.0.1:9");
 
 void install_manifest(const std::string& version, const std::string& fixture) {
   test::write_bytes(version_manifest(version), test::vendor_fixture(fixture));
-}
-
-std::vector<std::string> split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t end; (end = text.find(sep, start)) != std::string::npos; start = end + 1)
-    parts.push_back(text.substr(start, end - start));
-  parts.push_back(text.substr(start));
-  return parts;
 }
 
 }  // namespace
@@ -42,7 +34,7 @@ TEST(Manifest, TheRealOneSevenTenManifest) {
   install_manifest("1.7.10", "1.7.10.json");
   ManifestReading reading = read_manifest("1.7.10", addresses);
 
-  auto entries = split(reading.info.class_path, class_path_separator());
+  auto entries = test::class_path_entries(reading.info.class_path);
   ASSERT_EQ(entries.size(), 30u);  // 33 libraries less 4 "platform" ones, plus the jar
   EXPECT_EQ(entries[0], utf8_of_path(libraries_dir() / path_from_utf8("com/mojang/netty/1.7.7/netty-1.7.7.jar")));
   EXPECT_EQ(entries.back(), utf8_of_path(version_jar("1.7.10")));
@@ -108,5 +100,5 @@ TEST(Manifest, MissingBrokenAndHostileManifests) {
   ASSERT_EQ(hostile.missing.size(), 2u);
   EXPECT_EQ(hostile.missing[0].name, "ok/group/lib/1/lib-1.jar");
   EXPECT_EQ(hostile.missing[1].name, "plain/plain.jar");
-  EXPECT_EQ(split(hostile.info.class_path, class_path_separator()).size(), 3u);
+  EXPECT_EQ(test::class_path_entries(hostile.info.class_path).size(), 3u);
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSet>
 
+#include "tests/file_dialog_entries.h"
 #include "tests/toolkit_test_support.h"
 
 using namespace tk;
@@ -43,10 +44,9 @@ TEST_F(Toolkit, TheOpenFileDialogSpeaksChinese) {
   QStringList buttons;
   post([&] {
     for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(widget))
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
-        dialog->reject();
-      }
+    brisklet::test::cancel_file_dialog();
   });
   EXPECT_EQ(open_file_dialog(w, "选择文件", "所有文件|*.*"), "");
   EXPECT_TRUE(buttons.contains("取消")) << buttons.join(", ").toStdString();
